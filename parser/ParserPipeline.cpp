@@ -41,6 +41,7 @@ void ParserPipeline::InitLandDot()
 
 bool ParserPipeline::CreateTree()
 {
+    const TFloatControlGuard guard;
     InitLandDot();
     if (FOptions.SeparateWorkText)
         FWorkText = FExpression;
@@ -61,6 +62,7 @@ bool ParserPipeline::CreateTree()
 
 long double ParserPipeline::Evaluate()
 {
+    const TFloatControlGuard guard;
     if (!FRoot.Built)
         SyntaxError();
     const long double value = Eval(&FRoot.Root);
@@ -161,27 +163,26 @@ std::string ParserPipeline::Rewrite(std::string text, bool swapProducts)
     return text;
 }
 
-bool ParserPipeline::HasOuterSum(const std::string& text)
+std::size_t ParserPipeline::FirstOuterSlash(const std::string& text)
 {
     std::int64_t level = 0;
-    for (char c : text) {
-        if (c == '(')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(')
             ++level;
-        else if (c == ')')
+        else if (text[i] == ')')
             --level;
-        else if (level == 0 && (c == '+' || c == '-'))
-            return true;
+        else if (level == 0 && text[i] == '/')
+            return i;
     }
-    return false;
+    return std::string::npos;
 }
 
 void ParserPipeline::SplitLowest(std::string& before, std::string& after, std::string& op, std::string text) const
 {
-    // A text split at "+" or "-" keeps its "*" and "/": swapping them is only
-    // right where the split falls on the first "/", and would otherwise
-    // regroup the products of its parts from right to left.
+    // The split is found on the rewrite that leaves "*" and "/" as written:
+    // both weigh the same, so swapping them cannot move the split.
     const std::string written = text;
-    text = Rewrite(std::move(text), !HasOuterSum(written));
+    text = Rewrite(std::move(text), false);
     std::int64_t depth = 0;
     std::int64_t best = 0;
     std::size_t chosen = std::string::npos;
@@ -209,6 +210,13 @@ void ParserPipeline::SplitLowest(std::string& before, std::string& after, std::s
         op.clear();
         return;
     }
+    // Swapping "*" and "/" after the first outer "/" is what makes a split
+    // there compute the chain from left to right. Split anywhere else, the
+    // parts keep their written signs: a part that still holds that "/" is
+    // rewritten when it is split in turn, and a swap now would be undone
+    // or applied twice.
+    if (chosen == FirstOuterSlash(written))
+        text = Rewrite(written, true);
     op = text.substr(chosen, 1);
     before = EntferneKlammern(text.substr(0, chosen));
     // A unary "+" right after the first "-" was turned into a "-" by the
@@ -260,7 +268,7 @@ bool ParserPipeline::MakeTree(Tree* node, std::string text) const
         pending.pop_back();
         SplitLowest(before, after, op, part);
         if (before.empty() && op == "-")
-            before = "0"; // a leading minus subtracts from zero
+            before.assign(1, '0'); // a leading minus subtracts from zero
         if (op.empty() && before.empty() && after.empty()) {
             if (!IsZahl(part))
                 return false;
@@ -447,7 +455,7 @@ std::string ParserPipeline::LongDoubleToStr(long double value)
     }
     text = EntferneNullenUndPunkte(std::move(text));
     if (digits.Negative)
-        text.insert(0, "-");
+        text.insert(0, 1, '-');
     return text;
 }
 
@@ -473,6 +481,6 @@ std::string ParserPipeline::EntferneNullenUndPunkte(std::string text) const
     if (!text.empty() && isSeparator(text.back()))
         text.pop_back();
     if (!text.empty() && isSeparator(text.front()))
-        text.insert(0, "0");
+        text.insert(0, 1, '0');
     return text;
 }

@@ -74,8 +74,8 @@ protected:
 private:
     /// The sign rewrite, with or without the swap of "*" and "/".
     static std::string Rewrite(std::string text, bool swapProducts);
-    /// Whether a "+" or "-" stands outside all parentheses.
-    static bool HasOuterSum(const std::string& text);
+    /// The position of the first "/" outside all parentheses, or npos.
+    static std::size_t FirstOuterSlash(const std::string& text);
     long double Function(const std::string& code, long double v);
     long double Combine(char op, long double f, long double s);
 
