@@ -35,6 +35,7 @@ long double ParseCanonical(const std::string& text)
 
 bool TryStrToFloat(const std::string& text, long double& value, char separator)
 {
+    const TFloatControlGuard guard;
     std::string canonical;
     canonical.reserve(text.size());
     std::size_t i = 0;
@@ -77,6 +78,7 @@ bool TryStrToFloat(const std::string& text, long double& value, char separator)
 
 std::string FloatToStr(double value, char separator)
 {
+    const TFloatControlGuard guard;
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))
@@ -126,6 +128,7 @@ std::string FloatToStr(double value, char separator)
 
 long double TextToExtended(const std::string& text)
 {
+    const TFloatControlGuard guard;
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && IsSpace(text[i]))
@@ -206,6 +209,7 @@ long double TextToExtended(const std::string& text)
 
 TFloatDigits FloatToDigits(long double value, int decimals)
 {
+    const TFloatControlGuard guard;
     TFloatDigits out;
     const double d = RoundToDouble(value);
     out.Negative = std::signbit(d);

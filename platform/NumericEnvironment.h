@@ -5,8 +5,19 @@
 // division by zero and an overflow raise EInvalidOp, EZeroDivide and EOverflow,
 // while underflow, subnormals and inexact results raise nothing.
 //
-// The conditions are detected by checking operands and results, so the host
-// program's floating-point environment is never read, changed or trapped.
+// The conditions are detected by checking operands and results, never by
+// trapping, so the exception masks and flags play no part in them.
+//
+// Precision and rounding do play a part, and those belong to the host program:
+// a caller that set single precision or rounding toward zero would otherwise
+// see 3 evaluate to 2.99999968. The entry points of the components (tree
+// construction, evaluation, drawing, the text/number conversions) therefore
+// hold a TFloatControlGuard while they compute; the routines below assume it.
+
+#include <cstdint>
+#if !defined(__x86_64__)
+#include <cfenv>
+#endif
 
 /// a + b; raises EInvalidOp for inf + -inf, EOverflow beyond the extended range.
 long double CheckedAdd(long double a, long double b);
@@ -24,3 +35,84 @@ double RoundToDouble(long double v);
 
 /// v == 0 as the environment compares: raises EInvalidOp when v is not a number.
 bool CompareEqualZero(long double v);
+
+#if defined(__x86_64__)
+
+/// Sets this thread's floating-point control settings to those the components
+/// compute in (round to nearest, 64-bit x87 significand, every exception
+/// masked, no flush-to-zero or denormals-are-zero) for its lifetime, and gives
+/// the caller's settings back when it ends, on the exception path too.
+//
+// Entry points nest (an evaluation converts texts, a drawing evaluates), and
+// evaluation is meant to be fast, so the common case stays a read of the x87
+// control word and of MXCSR and a compare: only a guard that found other
+// settings switches, and only that one restores. The exception flags are left
+// as the arithmetic leaves them, as any maths library does, except where the
+// caller's own masks would turn one into a trap (see Restore).
+class TFloatControlGuard {
+public:
+    TFloatControlGuard() noexcept
+    {
+        std::uint16_t cw;
+        std::uint32_t csr;
+        asm volatile("fnstcw %0" : "=m"(cw));
+        asm volatile("stmxcsr %0" : "=m"(csr));
+        if ((cw & X87ControlBits) != X87Wanted || (csr & SseControlBits) != SseWanted)
+            Switch(cw, csr);
+    }
+    ~TFloatControlGuard()
+    {
+        if (FSwitched)
+            Restore();
+    }
+    TFloatControlGuard(const TFloatControlGuard&) = delete;
+    TFloatControlGuard& operator=(const TFloatControlGuard&) = delete;
+
+private:
+    // x87: exception masks (bits 0-5), precision control (8-9, 11 = 64-bit
+    // significand), rounding control (10-11, 00 = nearest).
+    static constexpr std::uint16_t X87ControlBits = 0x0F3F;
+    static constexpr std::uint16_t X87Wanted = 0x033F;
+    // MXCSR: denormals-are-zero (6), exception masks (7-12), rounding (13-14,
+    // 00 = nearest), flush-to-zero (15); bits 0-5 are the flags.
+    static constexpr std::uint32_t SseControlBits = 0xFFC0;
+    static constexpr std::uint32_t SseWanted = 0x1F80;
+
+    void Switch(std::uint16_t cw, std::uint32_t csr) noexcept;
+    void Restore() noexcept;
+
+    std::uint32_t FCallerCsr = 0;
+    std::uint16_t FCallerCw = 0;
+    std::uint16_t FCallerStatus = 0;
+    bool FSwitched = false;
+};
+
+#else
+
+/// Sets round to nearest for its lifetime and gives the caller's rounding
+/// mode back when it ends.
+//
+// Other architectures have no precision control, and their traps are off
+// unless a program asks for them through non-standard calls, so the rounding
+// mode is the one setting that can change a result; flush-to-zero modes are
+// not touched there.
+class TFloatControlGuard {
+public:
+    TFloatControlGuard() noexcept : FCallerRounding(std::fegetround())
+    {
+        if (FCallerRounding != FE_TONEAREST)
+            std::fesetround(FE_TONEAREST);
+    }
+    ~TFloatControlGuard()
+    {
+        if (FCallerRounding != FE_TONEAREST)
+            std::fesetround(FCallerRounding);
+    }
+    TFloatControlGuard(const TFloatControlGuard&) = delete;
+    TFloatControlGuard& operator=(const TFloatControlGuard&) = delete;
+
+private:
+    int FCallerRounding;
+};
+
+#endif
