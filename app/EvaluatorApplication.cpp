@@ -6,7 +6,6 @@
 #include "platform/FormatSettings.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QMessageBox>
 
 #include <exception>
@@ -24,14 +23,6 @@ void SetUpEvaluatorApplication(QApplication& app)
     QApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationName));
     QApplication::setWindowIcon(QIcon(QPixmap(QuorvaneEvaluatorIcon)));
-
-    // The window was laid out for the narrow Windows fonts; where they are
-    // missing, prefer metrically close families over the platform's default
-    // sans, whose wider glyphs would cut captions off.
-    const QStringList narrowSans = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                    QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), narrowSans);
-    QFont::insertSubstitutions(QStringLiteral("Arial"), narrowSans.mid(1));
 
     // QApplication has set the C library's locale from the environment by now.
     InitDecimalSeparatorFromLocale();

@@ -1,5 +1,6 @@
 #include "app/TForm2.h"
 
+#include "app/TCompactCheckBoxStyle.h"
 #include "app/icon/quorvane-evaluator.xpm"
 #include "platform/Application.h"
 #include "platform/Shell.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 
 #include <exception>
+#include <limits>
 
 TForm2* Form2 = nullptr;
 
@@ -29,6 +31,20 @@ constexpr int kClientHeight = 213 - 2 * 4 - 19;
 
 const QColor kGrey(128, 128, 128);
 const QColor kBlue(0, 0, 255);
+
+// The form names the Windows families it was laid out with, and its fixed
+// control sizes hold their captions only in faces of those metrics. Map each
+// family to its metric-compatible faces (fonts-liberation, or Arimo), so that
+// the platform's wider default sans never takes their place; a condensed sans
+// is the last resort where none of them is installed.
+void SubstituteMetricCompatibleFonts()
+{
+    const QStringList arialMetrics = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                      QStringLiteral("DejaVu Sans Condensed")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               QStringList{QStringLiteral("Microsoft Sans Serif")} + arialMetrics);
+    QFont::insertSubstitutions(QStringLiteral("Arial"), arialMetrics);
+}
 
 QFont SansSerif11()
 {
@@ -85,6 +101,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Quorvane Expression-Evaluator 1.2"));
     setWindowIcon(QIcon(QPixmap(QuorvaneEvaluatorIcon)));
+    SubstituteMetricCompatibleFonts();
     setFont(SansSerif11());
     // The form's colour is the button face; the palette's Window role is what
     // a QWidget paints its background with.
@@ -152,6 +169,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(16, 64, 353, 21);
+    // QLineEdit's default limit of 32767 would silently cut a long expression.
+    Edit2->setMaxLength(std::numeric_limits<int>::max());
 
     Button4 = new QPushButton(QStringLiteral("Exit"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
@@ -162,6 +181,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(176, 152, 73, 25);
     CheckBox1->setChecked(true);
+    // The platform style's wider gap would push "stay on top" past the box's
+    // fixed width. The box owns its style; it only keeps a guarded pointer.
+    auto* checkBoxStyle = new TCompactCheckBoxStyle;
+    checkBoxStyle->setParent(CheckBox1);
+    CheckBox1->setStyle(checkBoxStyle);
 
     QParser1 = new TQParser(&FComponents);
     QParser1->SetName("QParser1");

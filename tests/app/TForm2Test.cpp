@@ -6,14 +6,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +171,71 @@ private slots:
         QCOMPARE(f.Edit1->palette().color(QPalette::Base), f.palette().color(QPalette::Button));
     }
 
+    // The form's families resolve to faces with their metrics, at the form's
+    // sizes, not to the platform's wider default sans.
+    void fontsAreMetricCompatible()
+    {
+        TForm2& f = *FForm;
+        const QStringList compatible = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                                        QStringLiteral("Arimo")};
+        const QWidget* widgets[] = {f.Label1, f.Label3, f.Label5, f.Label6, f.Label7, f.Button1, f.CheckBox1};
+        for (const QWidget* w : widgets) {
+            const QFontInfo info(w->font());
+            QVERIFY2(compatible.contains(info.family()),
+                     qPrintable(w->objectName() + " is drawn in " + info.family()));
+            QCOMPARE(info.pixelSize(), w->font().pixelSize());
+        }
+    }
+
+    // Every caption fits the room its control gives it, and nothing runs off
+    // the window or into its neighbour.
+    void captionsFitTheirControls()
+    {
+        TForm2& f = *FForm;
+        const auto fits = [](const QWidget* w, const QString& text, const QRect& room) {
+            const QFontMetrics metrics(w->font());
+            const QRect needed = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop, text);
+            return metrics.horizontalAdvance(text) <= room.width() && needed.width() <= room.width()
+                && metrics.height() <= room.height();
+        };
+        const QRect client = f.rect();
+
+        const QLabel* labels[] = {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7};
+        for (const QLabel* l : labels) {
+            QVERIFY2(fits(l, l->text(), l->contentsRect()), qPrintable(l->objectName()));
+            QVERIFY2(client.contains(l->geometry()), qPrintable(l->objectName()));
+        }
+
+        for (const QPushButton* b : {f.Button1, f.Button4}) {
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+            QVERIFY2(b->rect().contains(room), qPrintable(b->objectName()));
+            QVERIFY2(fits(b, b->text(), room), qPrintable(b->objectName()));
+        }
+
+        // The check box's caption takes what its indicator and spacing leave.
+        QStyleOptionButton option;
+        option.initFrom(f.CheckBox1);
+        option.text = f.CheckBox1->text();
+        QStyle* style = f.CheckBox1->style();
+        const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, f.CheckBox1);
+        const QRect caption = style->subElementRect(QStyle::SE_CheckBoxContents, &option, f.CheckBox1);
+        QVERIFY(f.CheckBox1->rect().contains(indicator));
+        QVERIFY(f.CheckBox1->rect().contains(caption));
+        QVERIFY(caption.left() > indicator.right());
+        QVERIFY(fits(f.CheckBox1, f.CheckBox1->text(), caption));
+
+        // The grey help labels end before the check box beside them.
+        QVERIFY(f.Label3->geometry().right() < f.CheckBox1->geometry().left());
+        QVERIFY(f.Label4->geometry().right() < f.CheckBox1->geometry().left());
+        // The link, the rightmost caption, stays clear of the window's edge.
+        constexpr int kEdgeMargin = 4;
+        QVERIFY2(f.Label7->geometry().right() + kEdgeMargin < client.right(),
+                 qPrintable(QString::number(f.Label7->geometry().right())));
+    }
+
     void focusAndTabOrder()
     {
         TForm2& f = *FForm;
@@ -194,6 +264,27 @@ private slots:
         Evaluate(expression);
         QCOMPARE(FForm->Edit1->text(), shown);
         QVERIFY(FShown.empty());
+    }
+
+    // The expression box takes text of any length, and all of it reaches the
+    // parser: the blanks are removed and the parts at both ends are summed.
+    void longExpressionReachesTheParserWhole()
+    {
+        TForm2& f = *FForm;
+        QCOMPARE(f.Edit2->maxLength(), std::numeric_limits<int>::max());
+        const QString text = QStringLiteral("1") + QString(39988, QLatin1Char(' ')) + QStringLiteral("+ 2 * (3+4)");
+        QCOMPARE(text.size(), 40000);
+        f.Edit2->setFocus();
+        f.Edit2->setText(text);
+        QCOMPARE(f.Edit2->text(), text);
+        QTest::keyClick(f.Edit2, Qt::Key_Return);
+        QCOMPARE(f.Edit1->text(), QStringLiteral("15"));
+        QVERIFY(FShown.empty());
+
+        // Inserted as a paste inserts it, the text is not cut either.
+        f.Edit2->clear();
+        f.Edit2->insert(text);
+        QCOMPARE(f.Edit2->text().size(), text.size());
     }
 
     // Enter presses "Evaluate " unless another button has the focus.
