@@ -1,5 +1,7 @@
 #include "parser/ParserPipeline.h"
 
+#include "parser/TTreeBuilder.h"
+
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
@@ -47,11 +49,18 @@ bool ParserPipeline::CreateTree()
         FWorkText = FExpression;
     std::string& text = FOptions.SeparateWorkText ? FWorkText : FExpression;
     text = EntferneLeerzeichen(text);
-    text = EntferneKlammern(text);
-    text = WandleSinCosTanUm(text);
+    // Checked before the coding step too, which can lengthen the text many
+    // times over (each "." may become a long decimal symbol).
+    bool built = text.size() <= MaxExpressionLength;
+    if (built) {
+        text = EntferneKlammern(text);
+        text = WandleSinCosTanUm(text);
+        built = text.size() <= MaxExpressionLength;
+    }
 
     Tree root;
-    const bool built = text.size() <= MaxExpressionLength && MakeTree(&root, text);
+    if (built)
+        built = BuildTree(&root, text);
 
     // The previous tree is no longer reachable once the root is replaced.
     ReleaseSubtrees(FRoot.Root);
@@ -229,6 +238,17 @@ void ParserPipeline::SplitLowest(std::string& before, std::string& after, std::s
 
 bool ParserPipeline::IsCanonicalNumber(const std::string& text)
 {
+    // Most operands are integers: one of at most 15 digits without a leading
+    // zero renders exactly as written, whatever the separator.
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - sign;
+    if (digits >= 1 && digits <= 15 && (text[sign] != '0' || (digits == 1 && sign == 0))) {
+        bool integer = true;
+        for (std::size_t i = sign; i < text.size() && integer; ++i)
+            integer = text[i] >= '0' && text[i] <= '9';
+        if (integer)
+            return true;
+    }
     const char separator = DecimalSeparator();
     long double value = 0;
     if (!TryStrToFloat(text, value, separator))
@@ -254,6 +274,14 @@ bool ParserPipeline::IsZahl(std::string text) const
                 return true;
     }
     return IsCanonicalNumber(text);
+}
+
+bool ParserPipeline::BuildTree(Tree* root, const std::string& text) const
+{
+    if (!TTreeBuilder::CanBuild(DecimalSeparator()))
+        return text.size() <= ReferenceMaxLength && MakeTree(root, text);
+    TTreeBuilder builder(text, [this](const std::string& part) { return IsZahl(part); });
+    return builder.Build(root);
 }
 
 bool ParserPipeline::MakeTree(Tree* node, std::string text) const

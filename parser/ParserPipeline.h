@@ -28,10 +28,13 @@ struct TPipelineOptions {
 /// in extended precision and the result text.
 class ParserPipeline {
 public:
-    /// Normalised texts longer than this are rejected by CreateTree: tree
-    /// construction rescans every part it splits, so its time grows with the
-    /// square of the length, and this bound keeps it well under a second.
-    static constexpr std::size_t MaxExpressionLength = 16384;
+    /// Texts longer than this, once their blanks are removed or once they
+    /// are normalised, are rejected by CreateTree (1 MiB).
+    static constexpr std::size_t MaxExpressionLength = 1 << 20;
+    /// MakeTree rescans every part it splits, so its time grows with the
+    /// square of the length; where CreateTree has to use it (a decimal
+    /// separator that is a parenthesis), texts are limited to this length.
+    static constexpr std::size_t ReferenceMaxLength = 16384;
 
     ParserPipeline(TSharedRoot root, TPipelineOptions options);
 
@@ -50,6 +53,10 @@ public:
     std::string Assiotiativitaet(std::string text) const;
     void SplitLowest(std::string& before, std::string& after, std::string& op, std::string text) const;
     bool IsZahl(std::string text) const;
+    /// Builds the tree of a normalised text in linear time (TTreeBuilder);
+    /// the same tree and result as MakeTree.
+    bool BuildTree(Tree* root, const std::string& text) const;
+    /// Builds by repeated splitting, copying every part: the plain algorithm.
     bool MakeTree(Tree* node, std::string text) const;
     long double StrToLongDouble(std::string text);
     long double Eval(const Tree* node);

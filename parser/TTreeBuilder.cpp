@@ -1,0 +1,200 @@
+#include "parser/TTreeBuilder.h"
+
+#include <utility>
+
+namespace {
+
+// The kind of an operator character; -1 for every other character.
+int KindOf(char c)
+{
+    switch (c) {
+    case '-': return 0;
+    case '+': return 1;
+    case '*': case '/': case 'm': return 2;
+    case '^': return 3;
+    case '#': return 4;
+    default: return -1;
+    }
+}
+
+char Flipped(char c, bool sums, bool products)
+{
+    if (sums && (c == '+' || c == '-'))
+        return c == '+' ? '-' : '+';
+    if (products && (c == '*' || c == '/'))
+        return c == '*' ? '/' : '*';
+    return c;
+}
+
+} // namespace
+
+TTreeBuilder::TTreeBuilder(const std::string& text, TOperandTest isOperand)
+    : FText(text), FIsOperand(std::move(isOperand))
+{
+    const auto n = static_cast<std::int32_t>(text.size());
+    FDepth.resize(static_cast<std::size_t>(n) + 1);
+    FMatch.assign(static_cast<std::size_t>(n), -1);
+    FOperatorsBefore.resize(static_cast<std::size_t>(n) + 1);
+    std::vector<std::int32_t> open;
+    std::int32_t depth = 0, operators = 0, deepest = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        FDepth[i] = depth;
+        FOperatorsBefore[i] = operators;
+        const char c = text[i];
+        if (c == '(') {
+            open.push_back(i);
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ')') {
+            if (open.empty()) {
+                FBalanced = false;
+                return;
+            }
+            FMatch[open.back()] = i;
+            open.pop_back();
+            --depth;
+        } else if (KindOf(c) >= 0) {
+            ++operators;
+        }
+    }
+    FDepth[n] = depth;
+    FOperatorsBefore[n] = operators;
+    if (!open.empty()) {
+        FBalanced = false;
+        return;
+    }
+
+    // Links to the next operator of each kind at the same depth, from the
+    // right; a link may reach past the end of a part, which callers check.
+    std::vector<std::int32_t> nextAt(static_cast<std::size_t>(deepest) + 1);
+    for (int kind = 0; kind < KindCount; ++kind) {
+        std::vector<std::int32_t>& next = FNext[kind];
+        next.resize(static_cast<std::size_t>(n) + 1);
+        std::fill(nextAt.begin(), nextAt.end(), n);
+        next[n] = n;
+        for (std::int32_t i = n - 1; i >= 0; --i) {
+            const std::int32_t d = FDepth[i];
+            if (KindOf(text[i]) == kind)
+                nextAt[d] = i;
+            next[i] = nextAt[d];
+        }
+    }
+    FLastSum.resize(static_cast<std::size_t>(n) + 1);
+    std::fill(nextAt.begin(), nextAt.end(), -1);
+    for (std::int32_t i = 0; i <= n; ++i) {
+        const std::int32_t d = FDepth[i];
+        FLastSum[i] = nextAt[d];
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            nextAt[d] = i;
+    }
+}
+
+bool TTreeBuilder::CanBuild(char decimalSeparator) { return decimalSeparator != '(' && decimalSeparator != ')'; }
+
+std::string TTreeBuilder::TextOf(const TPart& part) const
+{
+    std::string text(FText, static_cast<std::size_t>(part.Begin), static_cast<std::size_t>(part.End - part.Begin));
+    if (part.FlipSums || part.FlipProducts)
+        for (std::int32_t i = part.Begin; i < part.End; ++i)
+            if (FDepth[i] == part.Level)
+                text[static_cast<std::size_t>(i - part.Begin)] = Flipped(FText[i], part.FlipSums, part.FlipProducts);
+    return text;
+}
+
+TTreeBuilder::TPart TTreeBuilder::Stripped(TPart part) const
+{
+    // In a balanced part the first "(" encloses the whole exactly when its
+    // match is the last character.
+    if (part.End - part.Begin >= 2 && FText[part.Begin] == '(' && FMatch[part.Begin] == part.End - 1)
+        return {part.Node, part.Begin + 1, part.End - 1, part.Level + 1, false, false};
+    return part;
+}
+
+bool TTreeBuilder::TakeOperand(const TPart& part)
+{
+    if (static_cast<std::size_t>(part.End - part.Begin) > MaxOperandLength)
+        return false;
+    std::string text = TextOf(part);
+    if (!FIsOperand(text))
+        return false;
+    part.Node->Text = std::move(text);
+    return true;
+}
+
+bool TTreeBuilder::Build(Tree* root)
+{
+    if (!FBalanced)
+        return false;
+    const auto n = static_cast<std::int32_t>(FText.size());
+    std::vector<TPart> pending{{root, 0, n, 0, false, false}};
+    bool isRoot = true;
+    while (!pending.empty()) {
+        const TPart part = pending.back();
+        pending.pop_back();
+        const std::int32_t b = part.Begin, e = part.End, level = part.Level;
+        Tree* const node = part.Node;
+
+        if (FOperatorsBefore[e] == FOperatorsBefore[b]) {
+            // No operator: the whole part must be an operand. A part below
+            // the root got here because it was not one.
+            if (!isRoot || !TakeOperand(part))
+                return false;
+            isRoot = false;
+            continue;
+        }
+        isRoot = false;
+
+        // The split, by the binding rules at the part's own level: the first
+        // "-", else the last "+", else the first "*", "/" or "m", else the
+        // first "^", else the first "#". Flipped signs count as rewritten.
+        std::int32_t at = FNext[part.FlipSums ? KPlus : KMinus][b];
+        char op = '-';
+        if (at >= e) {
+            at = FLastSum[e];
+            op = '+';
+            if (at < b) {
+                op = 0;
+                for (int kind : {KProduct, KPower, KFunction}) {
+                    at = FNext[kind][b];
+                    if (at < e) {
+                        op = Flipped(FText[at], false, part.FlipProducts);
+                        break;
+                    }
+                }
+            }
+        }
+        // Operators only inside parentheses: the part before the split would
+        // keep an unclosed "(", which no split can remove.
+        if (op == 0)
+            return false;
+
+        TPart before{nullptr, b, at, level, part.FlipSums, part.FlipProducts};
+        TPart after{nullptr, at + 1, e, level, part.FlipSums, part.FlipProducts};
+        if (op == '-') {
+            // Everything after the first "-" has its signs swapped; a "+"
+            // right after it becomes a sign of the next operand and is left out.
+            after.FlipSums = !after.FlipSums;
+            if (after.Begin < e && Flipped(FText[after.Begin], part.FlipSums, false) == '+')
+                ++after.Begin;
+        } else if (op == '/') {
+            after.FlipProducts = !after.FlipProducts;
+        }
+        before = Stripped(before);
+        after = Stripped(after);
+        const bool leadingMinus = before.Begin == before.End && op == '-';
+        if ((before.Begin == before.End && !leadingMinus) || after.Begin == after.End)
+            return false;
+
+        node->Text = std::string(1, op);
+        node->First = new Tree;
+        node->Second = new Tree;
+        before.Node = node->First;
+        after.Node = node->Second;
+        if (!TakeOperand(after))
+            pending.push_back(after);
+        if (leadingMinus)
+            node->First->Text.assign(1, '0'); // a leading minus subtracts from zero
+        else if (!TakeOperand(before))
+            pending.push_back(before);
+    }
+    return true;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "parser/Tree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// Builds the tree of a normalised expression text by the same repeated
+/// splitting as ParserPipeline::MakeTree, giving the same tree, in time and
+/// memory linear in the length of the text.
+//
+// MakeTree copies and rescans every part it splits, so a chain of n
+// operators costs n * n. Here a part is a range of the one text, and what
+// the splitting needs of it is looked up instead of scanned:
+// - a part's operators at its own level, the ones that can take the split,
+//   are found by per-position links to the next operator of each kind at the
+//   same parenthesis depth (and to the last "+" or "-" before a position);
+// - the sign rewrite flips every "+" and "-" after the first "-" at the
+//   part's level, and every "*" and "/" after the first "/" when the split
+//   falls on it. The flipped characters are exactly those of the part after
+//   the split, at that level, so each part carries two flags that say
+//   whether its own level is flipped, and its characters are never copied;
+// - a pair of enclosing parentheses is stripped by the position of the
+//   matching parenthesis.
+// A part longer than any operand can be (a number in the canonical form has
+// at most 23 characters) is never tested as one, so no part is copied whole.
+//
+// The links assume balanced parentheses. A text whose parentheses do not
+// balance can never be built (every parenthesis must be stripped in a pair
+// before the parts become operands), so Build rejects it at once; the one
+// exception, a decimal separator that is itself a parenthesis, is left to
+// the caller (see CanBuild).
+class TTreeBuilder {
+public:
+    using TOperandTest = std::function<bool(const std::string&)>;
+
+    /// Prepares the links for text; isOperand is the operand test (IsZahl).
+    TTreeBuilder(const std::string& text, TOperandTest isOperand);
+
+    /// Whether Build decides this text exactly as MakeTree does: false only
+    /// for a decimal separator "(" or ")", with which an operand may hold a
+    /// parenthesis.
+    static bool CanBuild(char decimalSeparator);
+
+    /// Fills root (and creates its subtrees) as MakeTree would, and returns
+    /// true when the whole tree was built. After false the nodes built so
+    /// far stay linked, as with MakeTree, though they need not be the same.
+    bool Build(Tree* root);
+
+    /// Operand texts are never longer than this.
+    static constexpr std::size_t MaxOperandLength = 32;
+
+private:
+    struct TPart {
+        Tree* Node;
+        std::int32_t Begin;
+        std::int32_t End;
+        std::int32_t Level;
+        bool FlipSums;
+        bool FlipProducts;
+    };
+
+    enum TKind { KMinus, KPlus, KProduct, KPower, KFunction, KindCount };
+
+    /// The characters of a part as its rewrites have left them.
+    std::string TextOf(const TPart& part) const;
+    /// Strips one enclosing pair of parentheses from a part, as
+    /// EntferneKlammern does for a balanced text.
+    TPart Stripped(TPart part) const;
+    /// A child part that is an operand becomes a leaf; true when it did.
+    bool TakeOperand(const TPart& part);
+
+    const std::string& FText;
+    TOperandTest FIsOperand;
+    bool FBalanced = true;
+    // Depth of parentheses before each position (one more entry for the end).
+    std::vector<std::int32_t> FDepth;
+    // For a "(": the position of its ")".
+    std::vector<std::int32_t> FMatch;
+    // Next operator of a kind at or after a position, at the depth before it.
+    std::vector<std::int32_t> FNext[KindCount];
+    // Last "+" or "-" before a position, at the depth before it; -1 if none.
+    std::vector<std::int32_t> FLastSum;
+    // Operators (of any depth) before a position.
+    std::vector<std::int32_t> FOperatorsBefore;
+};
