@@ -1,11 +1,24 @@
-// Speed of a drawing: a default window of 640 by 480 pixels with a grid and
-// two curves, one evaluated at every pixel column and one joined by lines.
+// Speed of a drawing, measured against baselines of the same run:
+// - a default window of 640 by 480 pixels with a grid and two curves, one
+//   evaluated at every pixel column and one joined by lines;
+// - a default drawing of sin(x) at every pixel column (BM_DrawSine), with its
+//   cost per point (PerPoint) next to the hand-written sine at the same x
+//   values (BM_HandWrittenSine), and next to one FillRect of the same area
+//   (BM_FillRect), the least any drawing of that area can cost.
 #include "plot/TQGraphics.h"
 #include "platform/FormatSettings.h"
+#include "platform/MathRoutines.h"
+#include "platform/NumericEnvironment.h"
+#include "platform/TCanvas.h"
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
+
+constexpr int Width = 640;
+constexpr int Height = 480;
 
 void BM_DrawToCanvas(benchmark::State& state)
 {
@@ -21,5 +34,48 @@ void BM_DrawToCanvas(benchmark::State& state)
         benchmark::DoNotOptimize(plot.DrawToCanvas(canvas));
 }
 BENCHMARK(BM_DrawToCanvas)->Arg(0)->Arg(1)->ArgNames({"lines"});
+
+void BM_DrawSine(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    TQGraphics plot(nullptr);
+    plot.SetExpressions(TStringList({"sin(x)"}));
+    plot.SetSteps(TStringList({""}));
+    plot.SetColors(TStringList({"255"}));
+    TCanvas canvas(Width, Height, clWhite);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot.DrawToCanvas(canvas));
+    // An empty step evaluates every pixel column: one point per column.
+    state.counters["PerPoint"] =
+        benchmark::Counter(plot.DestinationWidth(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrawSine);
+
+// sin(x) as the parser computes it, at the x values of the pixel columns of
+// the default window (-10 to 10 over 640 columns), one point per iteration.
+void BM_HandWrittenSine(benchmark::State& state)
+{
+    std::vector<long double> xs;
+    for (int px = 1; px <= Width; ++px)
+        xs.push_back(static_cast<long double>(px) * 20 / Width - 10);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Sine(RoundToDouble(xs[i])));
+        i = i + 1 == xs.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_HandWrittenSine);
+
+void BM_FillRect(benchmark::State& state)
+{
+    TCanvas canvas(Width, Height, clWhite);
+    canvas.Brush.Color = clSilver;
+    for (auto _ : state) {
+        canvas.FillRect({0, 0, Width, Height});
+        benchmark::DoNotOptimize(canvas.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillRect);
 
 } // namespace
