@@ -1,5 +1,7 @@
 #include "platform/Component.h"
 
+#include "platform/Exception.h"
+
 #include <algorithm>
 #include <map>
 
@@ -34,6 +36,27 @@ void TComponent::RemoveComponent(TComponent* component)
         return;
     FComponents.erase(it);
     component->FOwner = nullptr;
+}
+
+namespace {
+
+bool IsValidIdent(const std::string& name)
+{
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (name.empty() || !letter(name[0]))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+} // namespace
+
+void TComponent::SetName(std::string name)
+{
+    // The name is written into the object line of form-resource text, which
+    // only an identifier keeps readable.
+    if (!name.empty() && !IsValidIdent(name))
+        throw Exception("'" + name + "' is not a valid component name");
+    FName = std::move(name);
 }
 
 const TPropertyList& TComponent::Properties() const

@@ -140,7 +140,9 @@ public:
     void RemoveComponent(TComponent* component);
 
     const std::string& Name() const { return FName; }
-    void SetName(std::string name) { FName = std::move(name); }
+    /// Sets the name, which is empty or an identifier (a letter or "_", then
+    /// letters, digits and "_"); any other name raises Exception.
+    void SetName(std::string name);
     std::int64_t Tag() const { return FTag; }
     void SetTag(std::int64_t tag) { FTag = tag; }
 

@@ -1,13 +1,22 @@
 #include "platform/FormText.h"
 
 #include "platform/Exception.h"
+#include "platform/TColor.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <string_view>
 
 namespace {
+
+// ASCII only: the C library's classes follow the locale, and a name read in
+// one locale must read in every other.
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentChar(char c) { return IsLetter(c) || IsDigit(c); }
 
 bool SameText(std::string_view a, std::string_view b)
 {
@@ -25,8 +34,14 @@ bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
+// Shortest text that reads back to the same value; the special values as
+// the reader takes them.
 std::string FloatText(long double v)
 {
+    if (std::isnan(v))
+        return "NAN";
+    if (std::isinf(v))
+        return v < 0 ? "-INF" : "INF";
     char buffer[64];
     auto res = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, res.ptr);
@@ -119,6 +134,9 @@ public:
             if (!info || !info->Set || (info->Type == TPropertyType::Strings) != listSuffix)
                 FailAt(line, "Property " + property + (listSuffix ? ".Strings" : "") + " does not exist");
             TPropertyValue value = ReadValue(*info);
+            SkipSpaces();
+            if (info->Type == TPropertyType::String && (Peek() == '\'' || Peek() == '#'))
+                Fail(property + " takes one string; join its pieces with +");
             try {
                 info->Set(*component, value);
             } catch (const Exception& e) {
@@ -177,9 +195,9 @@ private:
     {
         SkipSpaces();
         std::size_t start = FPos;
-        while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_'))
+        while (!AtEnd() && IsIdentChar(Peek()))
             ++FPos;
-        if (start < FPos && std::isdigit(static_cast<unsigned char>(FText[start])))
+        if (start < FPos && IsDigit(FText[start]))
             Fail("Identifier expected");
         return FText.substr(start, FPos - start);
     }
@@ -192,12 +210,28 @@ private:
         return nullptr;
     }
 
+    // One string: quoted runs and #N codes that touch each other, and such
+    // pieces joined by "+", which may end a line. Pieces apart by blanks are
+    // separate strings.
     std::string ReadString()
     {
         std::string out;
-        bool any = false;
         while (true) {
             SkipSpaces();
+            if (!ReadStringPiece(out))
+                Fail("String expected");
+            SkipSpaces();
+            if (Peek() != '+')
+                return out;
+            ++FPos;
+            SkipBlank();
+        }
+    }
+
+    bool ReadStringPiece(std::string& out)
+    {
+        bool any = false;
+        while (true) {
             if (Peek() == '\'') {
                 ++FPos;
                 while (true) {
@@ -205,51 +239,74 @@ private:
                         Fail("Unterminated string");
                     char c = FText[FPos++];
                     if (c == '\'') {
-                        if (Peek() == '\'') {
-                            ++FPos;
-                            out += '\'';
-                        } else {
+                        if (Peek() != '\'')
                             break;
-                        }
-                    } else {
-                        out += c;
+                        ++FPos;
                     }
+                    out += c;
                 }
-                any = true;
             } else if (Peek() == '#') {
                 ++FPos;
                 int code = 0;
                 std::size_t start = FPos;
-                while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek())) && FPos - start < 4)
+                while (!AtEnd() && IsDigit(Peek()) && FPos - start < 4)
                     code = code * 10 + (FText[FPos++] - '0');
                 if (start == FPos || code > 255)
                     Fail("Invalid character code");
                 out += static_cast<char>(code);
-                any = true;
-            } else if (any && Peek() == '+') {
-                // A long text continues on the next line.
-                ++FPos;
-                SkipBlank();
-                any = false;
             } else {
-                break;
+                return any;
             }
+            any = true;
         }
-        if (!any)
-            Fail("String expected");
-        return out;
     }
 
+    // A number as one token: a sign, letters, digits and points, a sign after
+    // an exponent's E, or "$" and hexadecimal digits.
     std::string NumberToken()
     {
         SkipSpaces();
         std::size_t start = FPos;
-        if (Peek() == '-' || Peek() == '+')
+        if (Peek() == '-' || Peek() == '+' || Peek() == '$')
             ++FPos;
-        while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '.' ||
+        while (!AtEnd() && (IsIdentChar(Peek()) || Peek() == '.' ||
                             ((Peek() == '-' || Peek() == '+') && (FText[FPos - 1] == 'e' || FText[FPos - 1] == 'E'))))
             ++FPos;
         return FText.substr(start, FPos - start);
+    }
+
+    // Finite values in decimal, and the special values as FloatText writes
+    // them. from_chars refuses the subnormal range, which strtold in the C
+    // locale reads exactly.
+    static bool FloatFromToken(const std::string& token, long double& v)
+    {
+        std::string_view body = token;
+        const bool negative = !body.empty() && body[0] == '-';
+        if (!body.empty() && (body[0] == '-' || body[0] == '+'))
+            body.remove_prefix(1);
+        if (SameText(body, "INF")) {
+            v = negative ? -HUGE_VALL : HUGE_VALL;
+            return true;
+        }
+        if (SameText(body, "NAN")) {
+            v = std::numeric_limits<long double>::quiet_NaN();
+            return true;
+        }
+        if (body.empty() || body[0] == '+' || body[0] == '-' || !(IsDigit(body[0]) || body[0] == '.'))
+            return false;
+        const char* b = token.data() + (token[0] == '+' ? 1 : 0);
+        const char* e = token.data() + token.size();
+        auto res = std::from_chars(b, e, v);
+        if (res.ec == std::errc::result_out_of_range && res.ptr == e) {
+            static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+            char* end = nullptr;
+            const long double t = strtold_l(b, &end, cLocale);
+            if (end != e || t == 0 || !std::isfinite(t))
+                return false;
+            v = t;
+            return true;
+        }
+        return res.ec == std::errc() && res.ptr == e && std::isfinite(v);
     }
 
     TPropertyValue ReadValue(const TPropertyInfo& p)
@@ -267,27 +324,21 @@ private:
             Fail("Invalid property value for " + p.Name);
         }
         case TPropertyType::Integer: {
-            if (std::isalpha(static_cast<unsigned char>(Peek()))) {
+            if (IsLetter(Peek())) {
                 std::string ident = Identifier();
                 for (const auto& [name, value] : p.Idents)
                     if (SameText(name, ident))
                         return value;
                 Fail("Invalid property value for " + p.Name);
             }
-            std::string token = NumberToken();
             std::int64_t n = 0;
-            const char* b = token.data() + (token.size() > 1 && token[0] == '+' ? 1 : 0);
-            auto res = std::from_chars(b, token.data() + token.size(), n);
-            if (token.empty() || res.ec != std::errc() || res.ptr != token.data() + token.size())
+            if (!TryIntegerText(NumberToken(), n))
                 Fail("Invalid property value for " + p.Name);
             return n;
         }
         case TPropertyType::Float: {
-            std::string token = NumberToken();
             long double v = 0;
-            const char* b = token.data() + (token.size() > 1 && token[0] == '+' ? 1 : 0);
-            auto res = std::from_chars(b, token.data() + token.size(), v);
-            if (token.empty() || res.ec != std::errc() || res.ptr != token.data() + token.size() || !std::isfinite(v))
+            if (!FloatFromToken(NumberToken(), v))
                 Fail("Invalid property value for " + p.Name);
             return v;
         }

@@ -8,7 +8,7 @@
 
 TCanvas::TCanvas(int width, int height, TColor fill)
     : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)),
-      FPixels(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), fill)
+      FPixels(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), ColorToRGB(fill))
 {
 }
 
@@ -22,7 +22,7 @@ TColor TCanvas::Pixel(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     if (Inside(x, y))
-        FPixels[static_cast<std::size_t>(y) * FWidth + x] = color;
+        FPixels[static_cast<std::size_t>(y) * FWidth + x] = ColorToRGB(color);
 }
 
 void TCanvas::FillRect(const TRect& rect)
@@ -31,15 +31,18 @@ void TCanvas::FillRect(const TRect& rect)
     const int top = std::max(rect.Top, 0);
     const int right = std::min(rect.Right, FWidth);
     const int bottom = std::min(rect.Bottom, FHeight);
+    const TColor rgb = ColorToRGB(Brush.Color);
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            FPixels[static_cast<std::size_t>(y) * FWidth + x] = Brush.Color;
+            FPixels[static_cast<std::size_t>(y) * FWidth + x] = rgb;
 }
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 {
     if (!Inside(x, y))
         return;
+    color = ColorToRGB(color);
+    const TColor rgb = ColorToRGB(Brush.Color);
     // Filled pixels may keep satisfying the test (the brush colour need not
     // differ from what was there), so visited pixels are tracked apart.
     std::vector<bool> visited(FPixels.size(), false);
@@ -68,7 +71,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
         for (int px = left; px <= right; ++px) {
             const std::size_t i = static_cast<std::size_t>(sy) * FWidth + px;
             visited[i] = true;
-            FPixels[i] = Brush.Color;
+            FPixels[i] = rgb;
         }
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < 0 || ny >= FHeight)
@@ -106,6 +109,7 @@ void TCanvas::LineTo(int x, int y)
     const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t dMinor = xMajor ? ady : adx;
     const std::int64_t limit = xMajor ? FWidth : FHeight;
+    const TColor rgb = ColorToRGB(Pen.Color);
 
     // Only the steps whose major coordinate lies on the canvas can set a
     // pixel, so a line with far-off ends costs no more than the canvas size.
@@ -126,7 +130,7 @@ void TCanvas::LineTo(int x, int y)
         const std::int64_t minor = minor0 + minorStep * offset;
         const std::int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
         if (Inside(px, py))
-            FPixels[static_cast<std::size_t>(py) * FWidth + px] = Pen.Color;
+            FPixels[static_cast<std::size_t>(py) * FWidth + px] = rgb;
     }
 }
 

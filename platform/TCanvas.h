@@ -28,7 +28,8 @@ struct TPen {
 enum class TFillStyle { fsSurface, fsBorder };
 
 /// A drawing surface on a 32-bit in-memory pixel buffer. Drawing beyond the
-/// buffer is clipped.
+/// buffer is clipped. Pixels hold RGB values: every colour, system colours
+/// included, is mapped by ColorToRGB when it paints or is compared.
 class TCanvas {
 public:
     /// A canvas of that size (negative sizes count as 0), filled with a colour.

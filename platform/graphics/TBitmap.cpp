@@ -70,9 +70,12 @@ void TBitmap::SaveToPng(const std::string& path) const
     const std::vector<TColor>& pixels = FCanvas.Pixels();
     std::vector<png_byte> rgb(static_cast<std::size_t>(Width()) * Height() * 3);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        rgb[i * 3] = GetRValue(pixels[i]);
-        rgb[i * 3 + 1] = GetGValue(pixels[i]);
-        rgb[i * 3 + 2] = GetBValue(pixels[i]);
+        // The canvas holds RGB already; mapping again keeps a system colour
+        // from ever being written as its index bytes.
+        const TColor colour = ColorToRGB(pixels[i]);
+        rgb[i * 3] = GetRValue(colour);
+        rgb[i * 3 + 1] = GetGValue(colour);
+        rgb[i * 3 + 2] = GetBValue(colour);
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(Height()));
     for (int y = 0; y < Height(); ++y)

@@ -1,6 +1,11 @@
 #include "platform/Component.h"
 #include "platform/Exception.h"
 #include "platform/FormText.h"
+#include "platform/TColor.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,179 @@ TEST_F(FormTextTest, ErrorsNameTheLineAndLeaveNothingBehind)
             EXPECT_EQ(e.Message(), message);
         }
         EXPECT_EQ(LiveSamples, 0);
+    }
+}
+
+TEST_F(FormTextTest, BlankSeparatedStringsInAListAreSeparateLines)
+{
+    const struct {
+        const char* list;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"( 'sin(x)' 'x^2' )", {"sin(x)", "x^2"}},
+        {"('a'#13'b' #65 'c')", {"a\rb", "A", "c"}},
+        {"('a' + 'b' 'c')", {"ab", "c"}},
+        {"('a' +\n    'b'\n    'c')", {"ab", "c"}},
+        {"(\n    ''\n    'x')", {"", "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto read = ReadComponentText(std::string("object TSample\n  Lines.Strings = ") + c.list + "\nend\n");
+        const auto* r = dynamic_cast<const TSample*>(read.get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Lines(), c.lines);
+        EXPECT_EQ(WriteComponentText(*ReadComponentText(WriteComponentText(*r))), WriteComponentText(*r));
+    }
+}
+
+TEST_F(FormTextTest, AScalarStringTakesOnePieceOrPiecesJoinedByPlus)
+{
+    for (const char* value : {"'a' 'b'", "'a' #66", "'a' + 'b' 'c'"}) {
+        SCOPED_TRACE(value);
+        try {
+            ReadComponentText(std::string("object X: TSample\n  Text = ") + value + "\nend\n");
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Line 2: Text takes one string; join its pieces with +");
+        }
+        EXPECT_EQ(LiveSamples, 0);
+    }
+}
+
+TEST_F(FormTextTest, NameMustBeAnIdentifier)
+{
+    {
+        TSample s(nullptr);
+        s.SetName("Sample1");
+        for (const char* bad : {"evil name", "1st", "a-b", "a.b", "\xc3\xa4", "x\n"}) {
+            SCOPED_TRACE(bad);
+            EXPECT_THROW(s.SetName(bad), Exception);
+            EXPECT_EQ(s.Name(), "Sample1");
+        }
+        for (const char* good : {"_x1", "QGraphics1", "a", ""}) {
+            s.SetName(good);
+            EXPECT_EQ(s.Name(), good);
+        }
+    }
+
+    try {
+        ReadComponentText("object X: TSample\n  Name = 'evil name'\nend\n");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Line 2: Invalid property value for Name: 'evil name' is not a valid component name");
+    }
+    EXPECT_EQ(LiveSamples, 0);
+}
+
+TEST_F(FormTextTest, EveryFloatValueReadsBack)
+{
+    const long double values[] = {
+        std::numeric_limits<long double>::infinity(),  -std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::denorm_min(),
+        -std::numeric_limits<long double>::denorm_min(), std::numeric_limits<long double>::min(),
+        std::numeric_limits<long double>::max(),       std::numeric_limits<long double>::lowest(),
+        0.1L,                                           -0.0L,
+    };
+    for (long double v : values) {
+        SCOPED_TRACE(static_cast<double>(v));
+        TSample s(nullptr);
+        s.SetScale(v);
+        const std::string text = WriteComponentText(s);
+        auto read = ReadComponentText(text);
+        const long double back = dynamic_cast<const TSample&>(*read).Scale();
+        if (std::isnan(v))
+            EXPECT_TRUE(std::isnan(back));
+        else
+            EXPECT_TRUE(back == v && std::signbit(back) == std::signbit(v)) << text;
+        EXPECT_EQ(WriteComponentText(*read), text);
+    }
+
+    TSample s(nullptr);
+    s.SetScale(-std::numeric_limits<long double>::infinity());
+    EXPECT_EQ(WriteComponentText(s), "object TSample\n  Scale = -INF\nend\n");
+    s.SetScale(std::numeric_limits<long double>::quiet_NaN());
+    EXPECT_EQ(WriteComponentText(s), "object TSample\n  Scale = NAN\nend\n");
+    for (const char* word : {"inf", "+Inf", "nan"}) {
+        auto read = ReadComponentText(std::string("object TSample\n  Scale = ") + word + "\nend\n");
+        EXPECT_FALSE(std::isfinite(dynamic_cast<const TSample&>(*read).Scale())) << word;
+    }
+    for (const char* bad : {"infinity", "nan(1)", "1e5000", "1e-5000", "0x10", "--1", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ReadComponentText(std::string("object TSample\n  Scale = ") + bad + "\nend\n"), EReadError);
+    }
+}
+
+TEST_F(FormTextTest, IntegersAreDecimalOrDollarHex)
+{
+    const struct {
+        const char* text;
+        std::int64_t tag;
+    } cases[] = {
+        {"0255", 255},        {"-7", -7},          {"+7", 7},
+        {"$ff", 255},         {"$FFFFFFFF", -1},   {"$8000000F", -2147483633},
+        {"$100000000", 4294967296}, {"$7FFFFFFFFFFFFFFF", INT64_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto read = ReadComponentText(std::string("object TSample\n  Tag = ") + c.text + "\nend\n");
+        EXPECT_EQ(read->Tag(), c.tag);
+    }
+    for (const char* bad : {"$", "$-1", "$+1", "0x10", "$8000000000000000", "1.5", "+-1", "$ 1"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ReadComponentText(std::string("object TSample\n  Tag = ") + bad + "\nend\n"), EReadError);
+    }
+}
+
+TEST(ColorText, ReadsNamesDecimalAndHex)
+{
+    const struct {
+        const char* text;
+        TColor colour;
+    } cases[] = {
+        {"clRed", 255},          {"CLBTNFACE", -16777201}, {"clBtnFace", clBtnFace}, {"clInfoBk", -16777192},
+        {"0255", 255},           {"-16777201", clBtnFace}, {"$0000FF", 255},         {"$8000000F", -2147483633},
+        {"$FFFFFFFF", -1},       {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ColorFromText(c.text), c.colour);
+    }
+    const std::pair<const char*, const char*> errors[] = {
+        {"pink", "is not a colour"},        {"", "is not a colour"},           {"0x10", "is not a colour"},
+        {"12a", "is not a colour"},         {" 255", "is not a colour"},       {"2147483648", "out of the colour range"},
+        {"-2147483649", "out of the colour range"}, {"$100000000", "out of the colour range"},
+        {"99999999999999999999", "out of the colour range"},
+    };
+    for (const auto& [text, what] : errors) {
+        SCOPED_TRACE(text);
+        try {
+            ColorFromText(text);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message().rfind(std::string("'") + text + "' ", 0), 0u) << e.Message();
+            EXPECT_NE(e.Message().find(what), std::string::npos) << e.Message();
+        }
+    }
+    for (const auto& [name, value] : ColorIdents()) {
+        EXPECT_EQ(ColorToText(static_cast<TColor>(value)), name);
+        EXPECT_EQ(ColorFromText(name), value);
+    }
+    EXPECT_EQ(ColorToText(12345), "12345");
+}
+
+TEST(ColorText, SystemColoursMapToTheClassicScheme)
+{
+    const std::pair<TColor, TColor> cases[] = {
+        {clBtnFace, 0xC0C0C0},      {clWindow, 0xFFFFFF},      {clWindowText, 0},
+        {clHighlight, 0x800000},    {clBackground, 0x808000},  {clInfoBk, 0xE1FFFF},
+        {clGradientActiveCaption, 0xD08410},
+        {-2147483633, 0xC0C0C0}, // the older $800000nn form of clBtnFace
+        {SystemColor(25), 0},       {SystemColor(200), 0},     {-1, 0},
+        {clRed, clRed},             {0x12345678, 0x12345678},
+    };
+    for (const auto& [colour, rgb] : cases) {
+        SCOPED_TRACE(colour);
+        EXPECT_EQ(ColorToRGB(colour), rgb);
     }
 }
 

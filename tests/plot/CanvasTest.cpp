@@ -1,6 +1,8 @@
 #include "platform/Exception.h"
+#include "platform/FormText.h"
 #include "platform/TCanvas.h"
 #include "platform/graphics/TBitmap.h"
+#include "plot/TQGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,55 @@ TEST(Canvas, FloodFillOfALargeMazeUsesNoDeepRecursion)
     c.FloodFill(0, 0, clBlack, TFillStyle::fsBorder);
     EXPECT_EQ(c.Pixel(800, 800), clRed);
     EXPECT_EQ(CountColor(c, clRed) + CountColor(c, clBlack), 801 * 801);
+}
+
+TEST(Canvas, SystemColoursPaintTheirRgb)
+{
+    TCanvas c(12, 12, clWindow);
+    EXPECT_EQ(c.Pixel(0, 0), 0xFFFFFF);
+    c.Pen.Color = clBtnShadow;
+    c.MoveTo(0, 6);
+    c.LineTo(12, 6);
+    EXPECT_EQ(c.Pixel(3, 6), 0x808080);
+    c.SetPixel(1, 1, clHighlight);
+    EXPECT_EQ(c.Pixel(1, 1), 0x800000);
+    c.Brush.Color = clInfoBk;
+    c.FillRect({8, 8, 10, 10});
+    EXPECT_EQ(CountColor(c, 0xE1FFFF), 4);
+    // The border is given as a system colour of the same RGB as the line.
+    c.Brush.Color = clBtnFace;
+    c.FloodFill(5, 2, clGrayText, TFillStyle::fsBorder);
+    EXPECT_EQ(c.Pixel(5, 2), 0xC0C0C0);
+    EXPECT_EQ(c.Pixel(1, 1), 0xC0C0C0);
+    EXPECT_EQ(c.Pixel(5, 6), 0x808080);
+    EXPECT_EQ(c.Pixel(5, 7), 0xFFFFFF);
+    for (TColor p : c.Pixels())
+        EXPECT_GE(p, 0);
+}
+
+TEST(Canvas, AFormsSystemColoursReachThePicture)
+{
+    Qgraphics::Register();
+    const std::string form = "object QGraphics1: TQGraphics\n"
+                             "  Background = clInfoBk\n"
+                             "  CrossColor = $8000000D\n"
+                             "  DestinationWidth = 40\n"
+                             "  DestinationHeight = 30\n"
+                             "end\n";
+    auto component = ReadComponentText(form);
+    auto& graphics = dynamic_cast<TQGraphics&>(*component);
+    EXPECT_EQ(graphics.Background(), clInfoBk);
+    EXPECT_EQ(graphics.CrossColor(), -2147483635); // the older form of clHighlight, kept as read
+    TBitmap bitmap(40, 30);
+    ASSERT_EQ(graphics.DrawToCanvas(bitmap.Canvas()), 0);
+    EXPECT_EQ(bitmap.Canvas().Pixel(5, 5), 0xE1FFFF);
+    EXPECT_EQ(bitmap.Canvas().Pixel(5, 15), 0x800000); // the cross row
+    EXPECT_EQ(WriteComponentText(graphics), "object QGraphics1: TQGraphics\n"
+                                            "  Background = clInfoBk\n"
+                                            "  CrossColor = -2147483635\n"
+                                            "  DestinationWidth = 40\n"
+                                            "  DestinationHeight = 30\n"
+                                            "end\n");
 }
 
 TEST(Canvas, AtoLReadsLikeTheCLibrary)
