@@ -7,9 +7,37 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 const char* const QuorvaneVersion = "1.2.1.56";
+
+void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error)
+{
+    io.Err << command << ": " << what;
+    if (error != 0)
+        io.Err << ": " << std::strerror(error);
+    io.Err << "\n";
+    io.Err.flush();
+}
+
+bool OutputWritten(TCliStreams& io, const std::string& command)
+{
+    if (io.OutputFailed)
+        return false;
+    // A failed write sets errno; clear it only when the flush is what may fail.
+    if (io.Out.good()) {
+        errno = 0;
+        io.Out.flush();
+    }
+    if (io.Out.good())
+        return true;
+    const int error = errno;
+    io.OutputFailed = true;
+    ReportIoError(io, command, "cannot write standard output", error);
+    return false;
+}
 
 int RunCli(const std::vector<std::string>& args, TCliStreams io)
 {
@@ -24,20 +52,33 @@ int RunCli(const std::vector<std::string>& args, TCliStreams io)
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0)
-            return app.exit(e, io.Out, io.Err);
-        std::string where = "quorvane";
+    const auto where = [&] {
+        std::string name = "quorvane";
         for (const TCliCommand& c : commands)
             if (c.App->parsed())
-                where += " " + c.App->get_name();
-        io.Err << where << ": " << e.what() << " (see " << where << " --help)\n";
-        return ExitUsage;
+                name += " " + c.App->get_name();
+        return name;
+    };
+    int status = ExitUsage;
+    bool parsed = false;
+    try {
+        app.parse(reversed);
+        parsed = true;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() != 0) {
+            io.Err << where() << ": " << e.what() << " (see " << where() << " --help)\n";
+            return ExitUsage;
+        }
+        status = app.exit(e, io.Out, io.Err); // --help and --version
     }
-    for (TCliCommand& c : commands)
-        if (c.App->parsed())
-            return c.Run(io);
-    return ExitUsage;
+    if (parsed)
+        for (TCliCommand& c : commands)
+            if (c.App->parsed()) {
+                status = c.Run(io);
+                break;
+            }
+    // Output that never arrived is a failure whatever the command did.
+    if (!OutputWritten(io, where()))
+        return ExitIoError;
+    return status;
 }

@@ -8,6 +8,7 @@
 #include <editline/readline.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdlib>
 #include <istream>
 #include <memory>
@@ -41,7 +42,7 @@ const TVariableOption VariableOptions[] = {
 
 class TEvaluator {
 public:
-    TEvaluator(const TEvalOptions& options, std::ostream& out) : FOptions(options), FOut(out), FParser(nullptr)
+    TEvaluator(const TEvalOptions& options, TCliStreams& io) : FOptions(options), FIo(io), FOut(io.Out), FParser(nullptr)
     {
         if (options.Precision)
             FParser.SetPrecision(*options.Precision);
@@ -51,8 +52,10 @@ public:
         FParser.SetConvertAllColonsAndDots(options.Convert);
     }
 
-    // One expression, one line of output; the status remembers the worst outcome.
-    void Run(const std::string& expression)
+    // One expression, one line of output; the status remembers the worst
+    // outcome. False when the line could not be written: there is no point
+    // in going on (a closed pipe would otherwise swallow all the input).
+    bool Run(const std::string& expression)
     {
         FParser.SetExpression(expression);
         const bool built = FParser.CreateTree();
@@ -89,10 +92,10 @@ public:
         }
         if (FOptions.Json)
             FOut << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        FOut.flush();
+        return OutputWritten(FIo, "quorvane eval");
     }
 
-    int Status() const { return FFailed ? 2 : FSyntaxError ? 1 : 0; }
+    int Status() const { return FIo.OutputFailed ? ExitIoError : FFailed ? 2 : FSyntaxError ? 1 : 0; }
 
 private:
     void Note(TOutcome outcome)
@@ -102,6 +105,7 @@ private:
     }
 
     const TEvalOptions& FOptions;
+    TCliStreams& FIo;
     std::ostream& FOut;
     TQParser FParser;
     bool FFailed = false;
@@ -124,21 +128,29 @@ int RunEval(const TEvalOptions& options, TCliStreams& io)
         }
         SetDecimalSeparator((*options.Separator)[0]);
     }
-    TEvaluator evaluator(options, io.Out);
+    TEvaluator evaluator(options, io);
     if (!options.Expressions.empty()) {
         for (const std::string& e : options.Expressions)
-            evaluator.Run(e);
+            if (!evaluator.Run(e))
+                break;
     } else if (io.Interactive) {
         while (char* line = readline("> ")) {
             std::unique_ptr<char, decltype(&std::free)> owned(line, &std::free);
             if (*line)
                 add_history(line);
-            evaluator.Run(line);
+            if (!evaluator.Run(line))
+                break;
         }
     } else {
+        // errno is cleared before each read, so a read error keeps its own reason.
         std::string line;
-        while (std::getline(io.In, line))
-            evaluator.Run(WithoutLineEnd(line));
+        for (errno = 0; std::getline(io.In, line); errno = 0)
+            if (!evaluator.Run(WithoutLineEnd(line)))
+                break;
+        if (io.In.bad()) {
+            ReportIoError(io, "quorvane eval", "cannot read standard input", errno);
+            return ExitIoError;
+        }
     }
     return evaluator.Status();
 }

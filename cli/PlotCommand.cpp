@@ -1,5 +1,7 @@
 #include "cli/PlotCommand.h"
 
+#include "cli/TReplacingFile.h"
+
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/FormText.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -38,9 +41,10 @@ struct TPlotOptions {
     bool Grid = false, NoCross = false, Lines = false, NoClear = false, Json = false;
 };
 
+// The number of the signal that asked to stop, 0 while none did.
 volatile std::sig_atomic_t Interrupted = 0;
 
-extern "C" void OnInterrupt(int) { Interrupted = 1; }
+extern "C" void OnInterrupt(int signal) { Interrupted = signal; }
 
 struct TUsageError {
     std::string Message;
@@ -55,16 +59,14 @@ long double Number(const std::string& option, const std::string& text)
     return v;
 }
 
+// Decimal, $00BBGGRR hex or a colour name, read as form-resource text reads it.
 TColor Colour(const std::string& option, const std::string& text)
 {
-    for (const auto& [name, value] : ColorIdents())
-        if (strcasecmp(name.c_str(), text.c_str()) == 0)
-            return static_cast<TColor>(value);
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
-        throw TUsageError{option + ": not a colour (a number such as 255 or a name such as clRed): " + text};
-    return static_cast<TColor>(v);
+    try {
+        return ColorFromText(text);
+    } catch (const EConvertError& e) {
+        throw TUsageError{option + ": " + e.Message()};
+    }
 }
 
 std::unique_ptr<TQGraphics> ReadForm(const std::string& path)
@@ -163,6 +165,68 @@ private:
     struct sigaction FPrevious {};
 };
 
+// While the file is written, Ctrl-C, SIGTERM and SIGHUP are only noted, so the
+// write can be abandoned cleanly, and a file size limit is an error of the
+// write (EFBIG) instead of the end of the process.
+class TWriteSignalGuard {
+public:
+    TWriteSignalGuard()
+    {
+        Interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(Stops); ++i)
+            sigaction(Stops[i], &action, &FPrevious[i]);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &FPreviousFileSize);
+    }
+    ~TWriteSignalGuard()
+    {
+        sigaction(SIGXFSZ, &FPreviousFileSize, nullptr);
+        for (std::size_t i = 0; i < std::size(Stops); ++i)
+            sigaction(Stops[i], &FPrevious[i], nullptr);
+    }
+    TWriteSignalGuard(const TWriteSignalGuard&) = delete;
+    TWriteSignalGuard& operator=(const TWriteSignalGuard&) = delete;
+
+private:
+    static constexpr int Stops[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction FPrevious[std::size(Stops)] {};
+    struct sigaction FPreviousFileSize {};
+};
+
+// Writes the PNG under a temporary name and puts it in place of the output
+// file only when complete. Returns 0, or the exit status after reporting.
+int SavePlot(const TBitmap& bitmap, const std::string& output, TCliStreams& io)
+{
+    TWriteSignalGuard guard;
+    try {
+        TReplacingFile file(output);
+        try {
+            bitmap.SaveToPng(file.Path());
+        } catch (const Exception& e) {
+            // Name the output file, not its temporary stand-in.
+            std::string message = e.Message();
+            for (std::size_t at = message.find(file.Path()); at != std::string::npos;
+                 at = message.find(file.Path(), at + output.size()))
+                message.replace(at, file.Path().size(), output);
+            throw Exception(message);
+        }
+        if (Interrupted) {
+            io.Err << "quorvane plot: interrupted while writing " << output << "\n";
+            return ExitSignalBase + Interrupted;
+        }
+        file.Commit();
+    } catch (const Exception& e) {
+        io.Err << "quorvane plot: " << e.Message() << "\n";
+        return ExitIoError;
+    }
+    return 0;
+}
+
 int RunPlot(const TPlotOptions& options, TCliStreams& io)
 {
     std::unique_ptr<TQGraphics> graphics;
@@ -185,23 +249,22 @@ int RunPlot(const TPlotOptions& options, TCliStreams& io)
             error = e.Message();
         }
     }
+    // A Ctrl-C after the drawing's last message handling is not seen by it,
+    // yet it still stops the command.
+    const bool interrupted = result == -1 || Interrupted != 0;
     // The picture is written on every path: a cancelled or failed drawing
     // keeps what it drew.
-    try {
-        bitmap.SaveToPng(options.Output);
-    } catch (const Exception& e) {
-        io.Err << "quorvane plot: " << e.Message() << "\n";
-        return 2;
-    }
+    if (const int status = SavePlot(bitmap, options.Output, io); status != 0)
+        return status;
     if (error) {
         io.Err << "quorvane plot: " << *error << "\n";
         return 2;
     }
     if (options.Json)
         io.Out << nlohmann::json{{"result", result}}.dump() << "\n";
-    if (result == -1) {
+    if (interrupted) {
         io.Err << "quorvane plot: interrupted; the partial plot was written to " << options.Output << "\n";
-        return 130;
+        return ExitInterrupted;
     }
     if (result > 0) {
         io.Err << "quorvane plot: expression line " << result << " could not be parsed: "
@@ -240,6 +303,7 @@ TCliCommand AddPlotCommand(CLI::App& app)
     plot->add_flag("--no-clear", o->NoClear, "Do not clear the area before drawing");
     plot->add_flag("--json", o->Json, "Print {\"result\": N} on standard output");
     plot->footer("Exit status: 0 drawn, 1 an expression line failed to parse, 2 the drawing failed, "
-                 "64 usage error, 130 interrupted (the partial picture is written).");
+                 "64 usage error, 74 the file or standard output could not be written (a previous file "
+                 "is left unchanged), 130 interrupted (the partial picture is written).");
     return {plot, [o](TCliStreams& io) { return RunPlot(*o, io); }};
 }

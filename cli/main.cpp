@@ -2,7 +2,9 @@
 #include "platform/FormatSettings.h"
 
 #include <clocale>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -11,7 +13,18 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     InitDecimalSeparatorFromLocale();
     std::setlocale(LC_NUMERIC, "C");
+    // The streams' own buffers report a read error as such (badbit), where
+    // the shared C buffers would make it look like the end of the input.
+    std::ios::sync_with_stdio(false);
 
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCli(args, {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1});
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return RunCli(args, {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1});
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quorvane: out of memory\n";
+        return ExitNoMemory;
+    } catch (const std::exception& e) {
+        std::cerr << "quorvane: " << e.what() << "\n";
+        return ExitSoftware;
+    }
 }

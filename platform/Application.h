@@ -16,6 +16,8 @@ public:
     /// Lets pending events run; components call it during long work.
     void ProcessMessages();
     void SetProcessMessagesHook(std::function<void()> hook) { FProcessMessages = std::move(hook); }
+    /// True when ProcessMessages runs a hook; without one it does nothing.
+    bool HasProcessMessagesHook() const { return static_cast<bool>(FProcessMessages); }
 
     /// The default exception display: the application title as caption and
     /// the message with the full-stop rule. Without a hook it writes

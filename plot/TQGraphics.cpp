@@ -99,9 +99,9 @@ int TQGraphics::UmrechnenY(long double y, int Height, double From, double To) co
 bool TQGraphics::DrawGridRun(TCanvas& canvas, std::int64_t base, std::int64_t distance, std::int64_t count,
                              bool horizontal, int W, int H)
 {
-    // A line whose row (or column) is off the canvas changes no pixel, so
-    // only the lines that land on it are drawn; this keeps a huge count or a
-    // tiny distance from hanging the drawing.
+    // Only the lines k = first .. last land on the canvas; the others change
+    // no pixel. Lines that coincide (distance 0) are drawn once, so a huge
+    // count or a tiny distance cannot make the drawing paint for hours.
     std::int64_t first = 1, last = count;
     if (distance == 0) {
         last = count >= 1 ? 1 : 0;
@@ -115,10 +115,18 @@ bool TQGraphics::DrawGridRun(TCanvas& canvas, std::int64_t base, std::int64_t di
             last = std::min(last, FloorDiv(base, -distance));
         }
     }
-    for (std::int64_t k = first; k <= last; ++k) {
+    // Every line of the run still gets its cancel test and its message
+    // handling, drawn or not, so a handler sees one call per line. Without a
+    // hook those calls do nothing and nothing can cancel, so only the lines
+    // on the canvas are visited.
+    const bool messages = Application().HasProcessMessagesHook();
+    const std::int64_t from = messages ? 1 : first, to = messages ? count : last;
+    for (std::int64_t k = from; k <= to; ++k) {
         if (FCancelled)
             return false;
         Application().ProcessMessages();
+        if (k < first || k > last)
+            continue;
         const std::int64_t at = base + k * distance;
         const int p = static_cast<int>(std::clamp<std::int64_t>(at, std::numeric_limits<std::int32_t>::min(),
                                                                 std::numeric_limits<std::int32_t>::max()));
@@ -135,6 +143,7 @@ bool TQGraphics::DrawGridRun(TCanvas& canvas, std::int64_t base, std::int64_t di
 
 int TQGraphics::DrawToCanvas(TCanvas& canvas)
 {
+    const TFloatControlGuard guard;
     FCancelled = false;
     if (FClearCanvas) {
         canvas.Brush.Color = ClearColor;
@@ -211,16 +220,22 @@ int TQGraphics::DrawToCanvas(TCanvas& canvas)
         // stroke anyway.
         bool havePrevious = false;
         long double previousY = 0;
+        const auto worldX = [&](std::int64_t px) {
+            return CheckedAdd(CheckedDiv(CheckedMul(static_cast<long double>(px), CheckedSub(x1, x0)), W), x0);
+        };
         for (std::int64_t px = 1; px <= W; px += sp) {
             if (FCancelled)
                 return -1;
             // Right of the canvas, a point and every later one only reach
             // columns past its edge, unless a stroke still comes from inside;
             // so an area far wider than the canvas costs no more than it.
-            if (px - 1 >= canvas.Width() && (FPointsOnly || PX == -1 || PX >= canvas.Width()))
+            // The parser is left with the x text of the last point the loop
+            // would have reached, which a later Steps line can read.
+            if (px - 1 >= canvas.Width() && (FPointsOnly || PX == -1 || PX >= canvas.Width())) {
+                parser->SetX(parser->LongDoubleToStr(worldX(px + (W - px) / sp * sp)));
                 break;
-            const long double x = CheckedAdd(CheckedDiv(CheckedMul(static_cast<long double>(px), CheckedSub(x1, x0)), W), x0);
-            parser->SetX(parser->LongDoubleToStr(x));
+            }
+            parser->SetX(parser->LongDoubleToStr(worldX(px)));
             try {
                 const long double y = parser->Evaluate();
                 const long double maxDifference = FY_MaxDifference;

@@ -82,7 +82,8 @@ private:
     void SetStepLines(std::vector<std::string> lines) { FSteps->SetLines(lines); }
 
     /// Draws one run of grid lines at base + k * distance, k = 1 .. count,
-    /// skipping those that cannot touch the canvas; false when cancelled.
+    /// each after its cancel test and message handling; lines off the canvas
+    /// are not drawn. False when cancelled.
     bool DrawGridRun(TCanvas& canvas, std::int64_t base, std::int64_t distance, std::int64_t count, bool horizontal,
                      int W, int H);
 

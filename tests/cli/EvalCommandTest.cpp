@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 
 namespace {
 
@@ -125,6 +127,102 @@ TEST(EvalCommand, HelpAndVersion)
     const TRun help = RunTool({"eval", "--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("--precision"), std::string::npos);
+}
+
+// An output that takes the first Room characters and then fails every write.
+class TFullBuffer : public std::streambuf {
+public:
+    explicit TFullBuffer(std::size_t room) : FRoom(room) {}
+    std::string Written;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || Written.size() >= FRoom)
+            return traits_type::eof();
+        Written += traits_type::to_char_type(c);
+        return c;
+    }
+
+private:
+    std::size_t FRoom;
+};
+
+// An input that yields Text and then fails to read, like a disk with a bad sector.
+class TFailingInput : public std::streambuf {
+public:
+    explicit TFailingInput(std::string text) : FText(std::move(text)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (FGiven)
+            throw std::runtime_error("read error");
+        FGiven = true;
+        setg(FText.data(), FText.data(), FText.data() + FText.size());
+        return traits_type::to_int_type(FText[0]);
+    }
+
+private:
+    std::string FText;
+    bool FGiven = false;
+};
+
+TRun RunOn(const std::vector<std::string>& args, std::istream& in, std::ostream& out)
+{
+    SetDecimalSeparator('.');
+    std::ostringstream err;
+    const int status = RunCli(args, {in, out, err, false});
+    return {status, "", err.str()};
+}
+
+TEST(EvalCommand, AnOutputThatCannotBeWrittenFailsTheCommandAtOnce)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> args;
+        std::size_t room;
+        const char* written;
+    } cases[] = {
+        {"no room at all", {"eval", "1", "2"}, 0, ""},
+        {"room for the first line only", {"eval", "1", "22", "333"}, 3, "1\n2"},
+        {"a syntax error line", {"eval", "1+"}, 4, "Synt"},
+        {"json", {"eval", "--json", "1"}, 0, ""},
+        {"help", {"eval", "--help"}, 10, nullptr},
+        {"lines of the input", {"eval"}, 3, "1\n2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string lines;
+        for (int i = 1; i <= 1000; ++i)
+            lines += std::to_string(i) + "\n";
+        std::istringstream in(lines);
+        TFullBuffer buffer(c.room);
+        std::ostream out(&buffer);
+        const TRun r = RunOn(c.args, in, out);
+        EXPECT_EQ(r.Status, ExitIoError);
+        EXPECT_EQ(r.Err.rfind("quorvane eval: cannot write standard output", 0), 0u) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        if (c.written) {
+            EXPECT_EQ(buffer.Written, c.written);
+        }
+        // The input is left where the failed line was read.
+        if (c.args.size() == 1) {
+            EXPECT_EQ(in.tellg(), 4);
+        }
+    }
+}
+
+TEST(EvalCommand, AReadErrorOfTheInputFailsTheCommand)
+{
+    TFailingInput failing("1+1\n2*3");
+    std::istream in(&failing);
+    std::ostringstream out;
+    const TRun r = RunOn({"eval"}, in, out);
+    EXPECT_EQ(out.str(), "2\n"); // the unfinished last line is not evaluated
+    EXPECT_EQ(r.Status, ExitIoError);
+    EXPECT_EQ(r.Err.rfind("quorvane eval: cannot read standard input", 0), 0u) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
 }
 
 } // namespace

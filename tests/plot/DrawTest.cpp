@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -290,6 +291,94 @@ TEST_F(DrawTest, AnAreaFarWiderThanTheCanvasEndsAtItsEdge)
         ASSERT_EQ(G.DrawToCanvas(Canvas), 0);
         EXPECT_EQ(Canvas.Pixels(), wide);
         EXPECT_GT(Count(clRed), 400);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Grid lines that fall off the canvas are not drawn, yet each one is still a
+// point where messages are handled and a Cancel ends the drawing.
+TEST(DrawMessages, EveryGridLineHandlesMessagesAndCanBeCancelled)
+{
+    struct Case {
+        const char* why;
+        long double gridSpace, xFrom, xTo;
+        int lines; // nBelow + nAbove + nRight + nLeft
+    } cases[] = {
+        {"the default grid; row 480 and column 640 are off a 640x480 canvas", 1, -10, 10, 40},
+        {"lines that coincide at the origin", 0.001L, -10, 10, 40000},
+        {"a window beside the origin: the left run falls off", 1, 5, 15, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TQGraphics g(nullptr);
+        g.SetGrid(true);
+        g.SetGridSpace(c.gridSpace);
+        g.SetMinusX(c.xFrom);
+        g.SetPlusX(c.xTo);
+        g.SetExpressions(TStringList({"1"}));
+        g.SetSteps(TStringList({"1"}));
+        g.SetColors(TStringList({"255"}));
+
+        TCanvas plain(640, 480, clWhite);
+        ASSERT_EQ(g.DrawToCanvas(plain), 0);
+
+        // One call per grid line and one before the curve; the hook changes
+        // no pixel.
+        int calls = 0;
+        Application().SetProcessMessagesHook([&] { ++calls; });
+        TCanvas hooked(640, 480, clWhite);
+        ASSERT_EQ(g.DrawToCanvas(hooked), 0);
+        EXPECT_EQ(calls, c.lines + 1);
+        EXPECT_EQ(hooked.Pixels(), plain.Pixels());
+
+        // A Cancel at any call ends the drawing at the next test.
+        // (Every call of the small grids; a sample and the last of the large one.)
+        const int total = calls;
+        std::vector<int> stops;
+        for (int at = 1; at <= total; at += total > 100 ? 997 : 1)
+            stops.push_back(at);
+        if (stops.back() != total)
+            stops.push_back(total);
+        for (int at : stops) {
+            SCOPED_TRACE(at);
+            calls = 0;
+            Application().SetProcessMessagesHook([&] {
+                if (++calls == at)
+                    g.Cancel();
+            });
+            TCanvas canvas(640, 480, clWhite);
+            EXPECT_EQ(g.DrawToCanvas(canvas), -1);
+            EXPECT_EQ(calls, at);
+        }
+        Application().SetProcessMessagesHook({});
+    }
+}
+
+// A curve whose remaining points cannot reach the canvas stops early; a later
+// curve must not tell: its Steps line x reads the x of the last point the
+// full loop reaches (x = 10, so sp = 1000 and the second curve is two points
+// or one chord, not a point in every column).
+TEST_F(DrawTest, ACurveEndedAtTheCanvasEdgeLeavesTheLastXForTheNextStep)
+{
+    G.SetCross(false);
+    G.SetDestWidth(2000);
+    Curves({"x", "abs(x)/2"}, {"", "x"}, {"255", "65280"});
+    for (bool pointsOnly : {true, false}) {
+        SCOPED_TRACE(pointsOnly);
+        G.SetPointsOnly(pointsOnly);
+        TCanvas wide(2001, 481, clWhite);
+        ASSERT_EQ(G.DrawToCanvas(wide), 0);
+        Canvas = TCanvas(641, 481, clWhite);
+        ASSERT_EQ(G.DrawToCanvas(Canvas), 0);
+        for (int y = 0; y < 481; ++y)
+            for (int x = 0; x < 641; ++x)
+                ASSERT_EQ(Canvas.Pixel(x, y), wide.Pixel(x, y)) << x << "," << y;
+        if (pointsOnly) {
+            EXPECT_EQ(Count(clLime), 1);
+        }
     }
 }
 

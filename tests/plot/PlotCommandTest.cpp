@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +102,88 @@ TEST_F(PlotCommand, ExitStatusTellsWhatHappened)
     EXPECT_EQ(Plot({"-e", "x"}).Status, 64); // no output file
 }
 
+// The PNG replaces the file at the output path only when it is complete: a
+// failed write leaves the previous file as it was and no other file behind.
+class PlotReplace : public testing::Test {
+protected:
+    PlotReplace()
+    {
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directory(Folder);
+        std::ofstream(Target) << "the previous picture";
+        std::filesystem::permissions(Target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::group_read);
+    }
+    ~PlotReplace() override { std::filesystem::remove_all(Folder); }
+
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::string Contents() const
+    {
+        std::ifstream in(Target, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string Folder = testing::TempDir() + "/quorvane_plot_replace";
+    std::string Target = Folder + "/plot.png";
+};
+
+TEST_F(PlotReplace, AFailedWriteKeepsThePreviousFile)
+{
+    // A file size limit far below the picture's size; the program is not
+    // killed by SIGXFSZ but reports the write error.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const TRun r = RunQuorvane({"plot", "--grid", "-e", "sin(x)", "--color", "255", "--step", "", "-o", Target});
+        const bool named = r.Err.find("Cannot write " + Target + ": File too large") != std::string::npos;
+        _exit(named ? r.Status : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), ExitIoError);
+    EXPECT_EQ(Contents(), "the previous picture");
+    EXPECT_EQ(Names(), (std::set<std::string>{"plot.png"}));
+
+    struct Case {
+        const char* why;
+        std::string output;
+        const char* err;
+    } cases[] = {
+        {"the output is a folder", Folder + "/sub", "Cannot replace"},
+        {"its folder is missing", Folder + "/missing/plot.png", "Cannot create a temporary file"},
+    };
+    std::filesystem::create_directory(Folder + "/sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TRun r = RunQuorvane({"plot", "-o", c.output});
+        EXPECT_EQ(r.Status, ExitIoError);
+        EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        EXPECT_EQ(Names(), (std::set<std::string>{"plot.png", "sub"}));
+        EXPECT_TRUE(std::filesystem::is_empty(Folder + "/sub"));
+    }
+}
+
+TEST_F(PlotReplace, ACompleteWriteReplacesTheFileAndKeepsItsPermissions)
+{
+    const TRun r = RunQuorvane({"plot", "--width", "32", "--height", "16", "-o", Target});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Load(Target).Width, 32);
+    EXPECT_EQ(Names(), (std::set<std::string>{"plot.png"}));
+    EXPECT_EQ(std::filesystem::status(Target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
 TEST_F(PlotCommand, ReadsTheFormAndLetsOptionsOverrideIt)
 {
     const std::string form = std::string(std::getenv("QUORVANE_TEST_DATA")) + "/red-line.dfm";
@@ -108,6 +199,45 @@ TEST_F(PlotCommand, ReadsTheFormAndLetsOptionsOverrideIt)
     ASSERT_EQ(image.Width, 32);
     EXPECT_EQ(image.Pixel(0, 20), 0xFF00u);
     EXPECT_EQ(Plot({"--form", "/nonexistent.dfm", "-o", Path}).Status, 64);
+}
+
+TEST_F(PlotCommand, ColourOptionsAreDecimalHexOrNames)
+{
+    const struct {
+        const char* background;
+        unsigned rgb;
+    } cases[] = {
+        {"0255", 0xFFu}, // decimal, not octal
+        {"$00FF0000", 0xFF0000u},
+        {"clInfoBk", 0xE1FFFFu},
+        {"clbtnface", 0xC0C0C0u},
+        {"-16777201", 0xC0C0C0u}, // clBtnFace by value: its RGB, not its low bytes
+        {"$8000000F", 0xC0C0C0u},
+        {"-16777203", 0x800000u}, // clHighlight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.background);
+        const TRun r = Plot({"--background", c.background, "--width", "16", "--height", "16", "-o", Path});
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(Load(Path).Pixel(3, 3), c.rgb);
+    }
+
+    const struct {
+        const char* option;
+        const char* text;
+        const char* why;
+    } errors[] = {
+        {"--background", "4294967296", "is out of the colour range"},
+        {"--grid-color", "0x10", "is not a colour"},
+        {"--cross-color", "clNoSuchColour", "is not a colour"},
+        {"--background", "", "is not a colour"},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.text);
+        const TRun r = Plot({e.option, e.text, "-o", Path});
+        EXPECT_EQ(r.Status, 64);
+        EXPECT_NE(r.Err.find(std::string(e.option) + ": '" + e.text + "' " + e.why), std::string::npos) << r.Err;
+    }
 }
 
 } // namespace
