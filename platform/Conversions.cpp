@@ -1,5 +1,6 @@
 #include "platform/Conversions.h"
 
+#include "platform/ConversionsReference.h"
 #include "platform/Exception.h"
 #include "platform/NumericEnvironment.h"
 
@@ -29,6 +30,40 @@ locale_t CLocale()
 long double ParseCanonical(const std::string& text)
 {
     return strtold_l(text.c_str(), nullptr, CLocale());
+}
+
+// The first 19 significant digits of a positive double, correctly rounded,
+// and the position of the decimal point: the value is about 0.d1d2...d19
+// times 10 to the power PointPos.
+struct TLeadingDigits {
+    char Digits[19];
+    std::int64_t PointPos;
+};
+
+TLeadingDigits LeadingDigits(double magnitude)
+{
+    char buffer[64];
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 18);
+    // d.dddddddddddddddddde[+-]XX
+    TLeadingDigits out;
+    out.Digits[0] = buffer[0];
+    std::copy(buffer + 2, buffer + 20, out.Digits + 1);
+    std::int64_t exponent = 0;
+    std::from_chars(buffer[21] == '+' ? buffer + 22 : buffer + 21, res.ptr, exponent);
+    out.PointPos = exponent + 1;
+    return out;
+}
+
+// The digits of an integer part of more than 19 digits: the leading 19 come
+// from the double itself, the rest are zeros.
+void SetLongDigits(TFloatDigits& out, double magnitude, std::int64_t decimals)
+{
+    const TLeadingDigits leading = LeadingDigits(magnitude);
+    out.Digits.assign(leading.Digits, sizeof leading.Digits);
+    out.PointPos = leading.PointPos;
+    const std::int64_t length = std::min(out.PointPos + decimals, std::max<std::int64_t>(40, out.PointPos));
+    if (length > static_cast<std::int64_t>(out.Digits.size()))
+        out.Digits.append(static_cast<std::size_t>(length - static_cast<std::int64_t>(out.Digits.size())), '0');
 }
 
 } // namespace
@@ -126,7 +161,7 @@ std::string FloatToStr(double value, char separator)
     return out;
 }
 
-long double TextToExtended(const std::string& text)
+long double TextToExtendedReference(const std::string& text)
 {
     const TFloatControlGuard guard;
     const std::size_t n = text.size();
@@ -207,7 +242,7 @@ long double TextToExtended(const std::string& text)
     return sign * value;
 }
 
-TFloatDigits FloatToDigits(long double value, int decimals)
+TFloatDigits FloatToDigitsReference(long double value, int decimals)
 {
     const TFloatControlGuard guard;
     TFloatDigits out;
@@ -251,18 +286,200 @@ TFloatDigits FloatToDigits(long double value, int decimals)
         }
     }
 
-    // More than 19 digits: the leading 19 come from the double itself, the
-    // rest are zeros.
-    char buffer[64];
-    auto res = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 18);
-    std::string sci(buffer, res.ptr);
-    std::size_t e = sci.find('e');
-    out.Digits = sci.substr(0, 1) + sci.substr(2, e - 2);
-    out.PointPos = std::stoll(sci.substr(e + 1)) + 1;
-    const std::int64_t length = std::min(out.PointPos + p, std::max<std::int64_t>(40, out.PointPos));
-    if (length > static_cast<std::int64_t>(out.Digits.size()))
-        out.Digits.append(static_cast<std::size_t>(length - static_cast<std::int64_t>(out.Digits.size())), '0');
+    SetLongDigits(out, magnitude, p);
     return out;
+}
+
+long double RoundToDecimalsReference(long double x, int decimals)
+{
+    const TFloatControlGuard guard;
+    const TFloatDigits digits = FloatToDigitsReference(x, decimals);
+    std::string text;
+    if (digits.Special == TFloatSpecial::NaN) {
+        text = "NAN";
+    } else if (digits.Special == TFloatSpecial::Infinite) {
+        text = digits.Negative ? "-INF" : "INF";
+    } else {
+        const std::string& d = digits.Digits;
+        if (digits.Negative)
+            text = "-";
+        if (digits.PointPos >= 1) {
+            const auto k = std::min(static_cast<std::size_t>(digits.PointPos), d.size());
+            text += d.substr(0, k) + "." + d.substr(k);
+        } else {
+            text += "0." + std::string(static_cast<std::size_t>(-digits.PointPos), '0') + d;
+        }
+    }
+    return TextToExtendedReference(text);
+}
+
+namespace {
+
+// 10 to the power k is exact in extended precision up to k = 27 (5^27 still
+// fits the 64-bit significand), so one multiplication or division by an entry
+// is correctly rounded, as the slow paths' decimal readings are.
+constexpr int MaxExactPower = 27;
+static_assert(std::numeric_limits<long double>::digits >= 64, "the exact powers and mantissas need a 64-bit significand");
+constexpr long double ExactPowersOfTen[MaxExactPower + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+constexpr std::uint64_t TenPow19 = 10000000000000000000ULL;
+
+// mantissa times 10 to the power exponent, correctly rounded; EOverflow
+// beyond the extended range.
+long double ScaleDecimal(std::uint64_t mantissa, std::int64_t exponent)
+{
+    if (exponent >= 0 && exponent <= MaxExactPower)
+        return static_cast<long double>(mantissa) * ExactPowersOfTen[exponent];
+    if (exponent < 0 && exponent >= -MaxExactPower)
+        return static_cast<long double>(mantissa) / ExactPowersOfTen[-exponent];
+    const long double value = ParseCanonical(std::to_string(mantissa) + "e" + std::to_string(exponent));
+    if (std::isinf(value))
+        throw EOverflow();
+    return value;
+}
+
+// The integer nearest to product (0 <= product < 10^19), an exact half going
+// to the even one; the truncation of a non-negative value is its floor, and
+// the rest is exact.
+std::uint64_t NearestInteger(long double product)
+{
+    const auto whole = static_cast<std::uint64_t>(product);
+    const long double rest = product - static_cast<long double>(whole);
+    return rest > 0.5L || (rest == 0.5L && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
+} // namespace
+
+long double TextToExtended(const std::string& text)
+{
+    const TFloatControlGuard guard;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && IsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+        if (p != end && (*p == 'I' || *p == 'N'))
+            return TextToExtendedReference(text); // INF, NAN, or no number
+    }
+
+    // The first 19 significant digits form the mantissa; later digits before
+    // the point only move the point.
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    std::int64_t scale = 0;
+    bool anyDigit = false;
+    for (; p != end && IsDigit(*p); ++p) {
+        anyDigit = true;
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            significant += mantissa != 0;
+        } else {
+            ++scale;
+        }
+    }
+    if (p != end && *p == '.') {
+        for (++p; p != end && IsDigit(*p); ++p) {
+            anyDigit = true;
+            if (significant < 19) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+                significant += mantissa != 0;
+                --scale;
+            }
+        }
+    }
+    if (!anyDigit)
+        return 0;
+
+    std::int64_t written = 0;
+    bool exponentNegative = false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q != end && (*q == '+' || *q == '-')) {
+            exponentNegative = *q == '-';
+            ++q;
+        }
+        if (q != end && IsDigit(*q)) {
+            for (; q != end && IsDigit(*q); ++q)
+                written = std::min<std::int64_t>(written * 10 + (*q - '0'), 1000000);
+        } else {
+            exponentNegative = false;
+        }
+    }
+
+    const long double sign = negative ? -1.0L : 1.0L;
+    if (mantissa == 0)
+        return sign * 0.0L;
+    if (written > 4932)
+        return exponentNegative ? sign * 0.0L : sign * LDBL_MAX;
+    return sign * ScaleDecimal(mantissa, scale + (exponentNegative ? -written : written));
+}
+
+TFloatDigits FloatToDigits(long double value, int decimals)
+{
+    if (decimals > MaxExactPower)
+        return FloatToDigitsReference(value, decimals);
+    const TFloatControlGuard guard;
+    TFloatDigits out;
+    const double d = RoundToDouble(value);
+    out.Negative = std::signbit(d);
+    if (std::isnan(d)) {
+        out.Special = TFloatSpecial::NaN;
+        return out;
+    }
+    if (std::isinf(d)) {
+        out.Special = TFloatSpecial::Infinite;
+        return out;
+    }
+    const int p = std::max(decimals, 0);
+    const double magnitude = std::fabs(d);
+    const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
+    const std::uint64_t n = magnitude != 0 && product < 1e19L ? NearestInteger(product) : 0;
+    if (n == 0 && product < 1e19L) {
+        out.Digits.assign(static_cast<std::size_t>(p + 1), '0');
+        return out;
+    }
+    if (n != 0 && n < TenPow19) {
+        char buffer[20];
+        const auto res = std::to_chars(buffer, buffer + sizeof buffer, n);
+        out.Digits.assign(buffer, res.ptr);
+        out.PointPos = static_cast<std::int64_t>(out.Digits.size()) - p;
+        return out;
+    }
+    SetLongDigits(out, magnitude, p);
+    return out;
+}
+
+long double RoundToDecimals(long double x, int decimals)
+{
+    if (decimals > MaxExactPower)
+        return RoundToDecimalsReference(x, decimals);
+    const TFloatControlGuard guard;
+    const double d = RoundToDouble(x);
+    // The texts NAN and INF carry no sign and so read back as no number.
+    if (std::isnan(d))
+        return 0;
+    if (std::isinf(d))
+        return d < 0 ? d : 0;
+    const int p = std::max(decimals, 0);
+    const double magnitude = std::fabs(d);
+    const long double sign = std::signbit(d) ? -1.0L : 1.0L;
+    const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
+    if (product < 1e19L) {
+        const std::uint64_t n = NearestInteger(product);
+        if (n < TenPow19)
+            return sign * (static_cast<long double>(n) / ExactPowersOfTen[p]);
+    }
+    // More than 19 digits: the text holds the leading 19 and zeros.
+    const TLeadingDigits leading = LeadingDigits(magnitude);
+    std::uint64_t mantissa = 0;
+    for (char c : leading.Digits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    return sign * ScaleDecimal(mantissa, leading.PointPos - 19);
 }
 
 std::string AnsiLowerCase(std::string text)

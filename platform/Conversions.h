@@ -46,6 +46,13 @@ struct TFloatDigits {
 /// comes later. Zero gives decimals + 1 zeros (at most 40) at point position 1.
 TFloatDigits FloatToDigits(long double value, int decimals);
 
+/// x as the parsers read back their own result text of it at the given number
+/// of decimals (the plot's x at 8): the value of the text that FloatToDigits
+/// gives, with a one-character decimal symbol, read by TextToExtended. So
+/// EOverflow beyond the double range, NaN and infinity give 0 (their texts
+/// NAN and INF carry no sign), and -infinity stays.
+long double RoundToDecimals(long double x, int decimals);
+
 /// Lower case for the names the parsers compare with (ASCII letters only; all
 /// other bytes, including UTF-8 sequences, stay as they are).
 std::string AnsiLowerCase(std::string text);
