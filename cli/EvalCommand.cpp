@@ -63,7 +63,7 @@ public:
         if (FOptions.Json) {
             json["expression"] = expression;
             json["normalized"] = FParser.Expression();
-            json["tree"] = built ? nlohmann::json(TreeToText(SharedTree)) : nlohmann::json(nullptr);
+            json["tree"] = built ? nlohmann::json(TreeToText(FParser.Root())) : nlohmann::json(nullptr);
         }
         if (!built) {
             Note(TOutcome::SyntaxError);
@@ -73,7 +73,7 @@ public:
                 FOut << "Syntax Error\n";
         } else if (FOptions.Tree && !FOptions.Json) {
             Note(TOutcome::Evaluated);
-            FOut << TreeToText(SharedTree) << "\n";
+            FOut << TreeToText(FParser.Root()) << "\n";
         } else {
             try {
                 FParser.Evaluate();

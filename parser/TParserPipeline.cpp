@@ -1,4 +1,4 @@
-#include "parser/ParserPipeline.h"
+#include "parser/TParserPipeline.h"
 
 #include "parser/TTreeBuilder.h"
 
@@ -9,7 +9,9 @@
 #include "platform/NumericEnvironment.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,14 +36,14 @@ char OperatorOf(const std::string& text)
 
 } // namespace
 
-ParserPipeline::ParserPipeline(TSharedRoot root, TPipelineOptions options) : FRoot(root), FOptions(options) {}
+TParserPipeline::TParserPipeline(TSharedRoot root, TPipelineOptions options) : FRoot(root), FOptions(options) {}
 
-void ParserPipeline::InitLandDot()
+void TParserPipeline::InitLandDot()
 {
     FLandDot = FOverwriteDecimalSymbol.empty() ? std::string(1, DecimalSeparator()) : FOverwriteDecimalSymbol;
 }
 
-bool ParserPipeline::CreateTree()
+bool TParserPipeline::CreateTree()
 {
     const TFloatControlGuard guard;
     InitLandDot();
@@ -66,20 +68,256 @@ bool ParserPipeline::CreateTree()
     ReleaseSubtrees(FRoot.Root);
     FRoot.Root = root;
     FRoot.Built = built;
+    Compile();
     return built;
 }
 
-long double ParserPipeline::Evaluate()
+void TParserPipeline::Compile()
+{
+    TProgram& program = FRoot.Program;
+    program.Steps.clear();
+    program.Operands.clear();
+    program.VariableOperands.clear();
+    program.StackDepth = 0;
+    ++program.Generation;
+    if (!FRoot.Built)
+        return;
+
+    // The order of Eval: Second before First, First not at all under "#".
+    struct Frame {
+        const Tree* Node;
+        int Stage;
+    };
+    std::vector<Frame> frames{{&FRoot.Root, 0}};
+    std::unordered_map<std::string, std::uint32_t> operandIndex;
+    std::size_t depth = 0;
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const Tree* n = frame.Node;
+        const char op = OperatorOf(n->Text);
+        if (op == 0) {
+            auto [at, added] = operandIndex.try_emplace(n->Text, static_cast<std::uint32_t>(program.Operands.size()));
+            if (added) {
+                program.Operands.push_back(n->Text);
+                static const char* const variables[] = {"x", "a", "b", "c", "d"};
+                for (const char* name : variables)
+                    if (SameTextAscii(n->Text, name))
+                        program.VariableOperands.push_back(at->second);
+            }
+            program.Steps.push_back({TProgram::OpOperand, 0, at->second});
+            program.StackDepth = std::max(program.StackDepth, ++depth);
+            frames.pop_back();
+            continue;
+        }
+        if (frame.Stage == 0) {
+            frame.Stage = op == '#' ? 2 : 1;
+            frames.push_back({n->Second, 0});
+            continue;
+        }
+        if (frame.Stage == 1) {
+            frame.Stage = 2;
+            frames.push_back({n->First, 0});
+            continue;
+        }
+        frames.pop_back();
+        if (op == '#') {
+            const std::string& code = n->First->Text;
+            program.Steps.push_back({TProgram::OpFunction, code.size() == 1 ? code[0] : '\0', 0});
+            continue;
+        }
+        static const std::pair<char, TProgram::TOp> ops[] = {
+            {'+', TProgram::OpAdd}, {'-', TProgram::OpSub}, {'*', TProgram::OpMul}, {'/', TProgram::OpDiv},
+            {'m', TProgram::OpMod}, {'^', TProgram::OpPow},
+        };
+        for (const auto& [c, code] : ops)
+            if (c == op)
+                program.Steps.push_back({code, 0, 0});
+        --depth;
+    }
+}
+
+long double TParserPipeline::Evaluate()
 {
     const TFloatControlGuard guard;
-    if (!FRoot.Built)
-        SyntaxError();
-    const long double value = Eval(&FRoot.Root);
-    FErgebnisString = LongDoubleToStr(value);
+    long double value = 0;
+    std::uint32_t operand = 0;
+    const TStop stop = Run(value, operand);
+    if (stop != TStop::Done)
+        Raise(stop, operand);
     return value;
 }
 
-std::string ParserPipeline::EntferneLeerzeichen(std::string text) const
+bool TParserPipeline::TryEvaluate(long double& value)
+{
+    const TFloatControlGuard guard;
+    std::uint32_t operand = 0;
+    return Run(value, operand) == TStop::Done;
+}
+
+void TParserPipeline::Raise(TStop stop, std::uint32_t operand)
+{
+    switch (stop) {
+    case TStop::Syntax: SyntaxError();
+    case TStop::DivisionByZero: throw Exception("Division durch 0");
+    case TStop::LogDomain: throw Exception("Log von X mit X <= 0");
+    case TStop::NegativeRoot: throw Exception("Kein negativer Ausdruck unter Wurzel erlaubt.");
+    case TStop::InvalidOp: throw EInvalidOp();
+    case TStop::ZeroDivide: throw EZeroDivide();
+    case TStop::Overflow: throw EOverflow();
+    case TStop::Operand:
+        // The conversion raises its own exception again.
+        StrToLongDouble(FRoot.Program.Operands[operand]);
+        break;
+    case TStop::Done: break;
+    }
+    throw Exception("Syntax Error");
+}
+
+namespace {
+
+// The checks of the numeric environment as stops instead of exceptions, in
+// the same order as the checked operations make them.
+inline bool Invalid(long double r, long double a, long double b) { return std::isnan(r) && !std::isnan(a) && !std::isnan(b); }
+inline bool Overflowed(long double r, long double a, long double b) { return std::isinf(r) && std::isfinite(a) && std::isfinite(b); }
+inline bool BeyondDouble(long double v) { return std::isinf(static_cast<double>(v)) && std::isfinite(v); }
+
+} // namespace
+
+TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& failed)
+{
+    if (!FRoot.Built)
+        return TStop::Syntax;
+    const TProgram& program = FRoot.Program;
+    InitLandDot();
+    TOperandCache& cache = FCache;
+    if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots || cache.LandDot != FLandDot) {
+        cache.Generation = program.Generation;
+        cache.Convert = FConvertAllColonsAndDots;
+        cache.LandDot = FLandDot;
+        cache.Inputs = FInputs;
+        cache.Values.assign(program.Operands.size(), 0);
+        cache.Known.assign(program.Operands.size(), 0);
+    } else if (cache.Inputs != FInputs) {
+        for (std::uint32_t i : program.VariableOperands)
+            cache.Known[i] = 0;
+        cache.Inputs = FInputs;
+    }
+    if (FStack.size() < program.StackDepth)
+        FStack.resize(program.StackDepth);
+
+    long double* top = FStack.data();
+    for (const TProgram::TStep& step : program.Steps) {
+        if (step.Op == TProgram::OpOperand) {
+            const std::uint32_t i = step.Operand;
+            if (!cache.Known[i]) {
+                try {
+                    cache.Values[i] = StrToLongDouble(program.Operands[i]);
+                } catch (const Exception&) {
+                    failed = i;
+                    return TStop::Operand;
+                }
+                cache.Known[i] = 1;
+            }
+            *top++ = cache.Values[i];
+            continue;
+        }
+        if (step.Op == TProgram::OpFunction) {
+            long double& v = top[-1];
+            switch (step.Code) {
+            case 's': case 'c': case 't':
+                if (BeyondDouble(v))
+                    return TStop::Overflow;
+                v = step.Code == 's' ? Sine(static_cast<double>(v))
+                  : step.Code == 'c' ? Cosine(static_cast<double>(v))
+                                     : Tangent(static_cast<double>(v));
+                break;
+            case 'n': case 'g':
+                if (!(v > 0))
+                    return TStop::LogDomain;
+                v = step.Code == 'n' ? LnExtended(v) : LnExtended(v) / LnExtended(10.0L);
+                break;
+            case 'r': v = AbsExtended(v); break;
+            default: v = 0; break;
+            }
+            continue;
+        }
+        const long double f = *--top;
+        long double& s = top[-1];
+        long double r = 0;
+        switch (step.Op) {
+        case TProgram::OpAdd:
+            r = f + s;
+            break;
+        case TProgram::OpSub:
+            r = f - s;
+            break;
+        case TProgram::OpMul:
+            // No multiplication when an operand is zero, so 0 times infinity is 0.
+            if (std::isnan(s))
+                return TStop::InvalidOp;
+            if (s == 0) {
+                s = 0;
+                continue;
+            }
+            if (std::isnan(f))
+                return TStop::InvalidOp;
+            if (f == 0) {
+                s = 0;
+                continue;
+            }
+            r = f * s;
+            break;
+        case TProgram::OpDiv:
+            if (std::isnan(s) || s == 0)
+                return TStop::DivisionByZero;
+            r = f / s;
+            break;
+        case TProgram::OpMod:
+            s = modl(f, s);
+            continue;
+        case TProgram::OpPow:
+            if (BeyondDouble(f) || BeyondDouble(s))
+                return FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
+            s = Power(static_cast<double>(f), static_cast<double>(s));
+            continue;
+        default:
+            break;
+        }
+        if (Invalid(r, f, s))
+            return TStop::InvalidOp;
+        if (Overflowed(r, f, s))
+            return TStop::Overflow;
+        s = r;
+    }
+    result = FStack[0];
+    // Formatting the result rounds it to double, which raises for values
+    // beyond that range; the text itself is made when it is read.
+    if (BeyondDouble(result))
+        return TStop::Overflow;
+    FResult = result;
+    FResultLandDot = FLandDot;
+    FResultPrecision = FPrecision;
+    FResultPending = true;
+    return TStop::Done;
+}
+
+const std::string& TParserPipeline::ErgebnisString() const
+{
+    if (FResultPending) {
+        FResultPending = false;
+        const bool same = FFormattedPrecision == FResultPrecision && FFormattedValue == FResult &&
+                          std::signbit(FFormattedValue) == std::signbit(FResult) && FFormattedLandDot == FResultLandDot;
+        if (!same) {
+            FErgebnisString = FormatResult(FResult, FResultLandDot, FResultPrecision);
+            FFormattedValue = FResult;
+            FFormattedLandDot = FResultLandDot;
+            FFormattedPrecision = FResultPrecision;
+        }
+    }
+    return FErgebnisString;
+}
+
+std::string TParserPipeline::EntferneLeerzeichen(std::string text) const
 {
     std::string out;
     out.reserve(text.size());
@@ -89,7 +327,7 @@ std::string ParserPipeline::EntferneLeerzeichen(std::string text) const
     return out;
 }
 
-std::string ParserPipeline::WandleSinCosTanUm(std::string text) const
+std::string TParserPipeline::WandleSinCosTanUm(std::string text) const
 {
     struct Code {
         const char* Name;
@@ -125,7 +363,7 @@ std::string ParserPipeline::WandleSinCosTanUm(std::string text) const
     return out;
 }
 
-std::string ParserPipeline::EntferneKlammern(const std::string& text) const
+std::string TParserPipeline::EntferneKlammern(const std::string& text) const
 {
     if (text.empty() || text.front() != '(' || text.back() != ')')
         return text;
@@ -143,9 +381,9 @@ std::string ParserPipeline::EntferneKlammern(const std::string& text) const
     return text.substr(1, text.size() - 2);
 }
 
-std::string ParserPipeline::Assiotiativitaet(std::string text) const { return Rewrite(std::move(text), true); }
+std::string TParserPipeline::Assiotiativitaet(std::string text) const { return Rewrite(std::move(text), true); }
 
-std::string ParserPipeline::Rewrite(std::string text, bool swapProducts)
+std::string TParserPipeline::Rewrite(std::string text, bool swapProducts)
 {
     std::int64_t level = 0;
     bool minusSeen = false, slashSeen = false;
@@ -172,7 +410,7 @@ std::string ParserPipeline::Rewrite(std::string text, bool swapProducts)
     return text;
 }
 
-std::size_t ParserPipeline::FirstOuterSlash(const std::string& text)
+std::size_t TParserPipeline::FirstOuterSlash(const std::string& text)
 {
     std::int64_t level = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -186,7 +424,7 @@ std::size_t ParserPipeline::FirstOuterSlash(const std::string& text)
     return std::string::npos;
 }
 
-void ParserPipeline::SplitLowest(std::string& before, std::string& after, std::string& op, std::string text) const
+void TParserPipeline::SplitLowest(std::string& before, std::string& after, std::string& op, std::string text) const
 {
     // The split is found on the rewrite that leaves "*" and "/" as written:
     // both weigh the same, so swapping them cannot move the split.
@@ -236,7 +474,7 @@ void ParserPipeline::SplitLowest(std::string& before, std::string& after, std::s
     after = EntferneKlammern(text.substr(afterStart));
 }
 
-bool ParserPipeline::IsCanonicalNumber(const std::string& text)
+bool TParserPipeline::IsCanonicalNumber(const std::string& text)
 {
     // Most operands are integers: one of at most 15 digits without a leading
     // zero renders exactly as written, whatever the separator.
@@ -260,7 +498,7 @@ bool ParserPipeline::IsCanonicalNumber(const std::string& text)
     }
 }
 
-bool ParserPipeline::IsZahl(std::string text) const
+bool TParserPipeline::IsZahl(std::string text) const
 {
     static const char* const codes[] = {"s", "c", "t", "n", "g", "r"};
     for (const char* code : codes)
@@ -276,7 +514,7 @@ bool ParserPipeline::IsZahl(std::string text) const
     return IsCanonicalNumber(text);
 }
 
-bool ParserPipeline::BuildTree(Tree* root, const std::string& text) const
+bool TParserPipeline::BuildTree(Tree* root, const std::string& text) const
 {
     if (!TTreeBuilder::CanBuild(DecimalSeparator()))
         return text.size() <= ReferenceMaxLength && MakeTree(root, text);
@@ -284,7 +522,7 @@ bool ParserPipeline::BuildTree(Tree* root, const std::string& text) const
     return builder.Build(root);
 }
 
-bool ParserPipeline::MakeTree(Tree* node, std::string text) const
+bool TParserPipeline::MakeTree(Tree* node, std::string text) const
 {
     // Parts still to split, worked off in the order a recursive descent
     // would take them, without recursion: no nesting can exhaust the stack.
@@ -316,7 +554,7 @@ bool ParserPipeline::MakeTree(Tree* node, std::string text) const
     return true;
 }
 
-long double ParserPipeline::StrToLongDouble(std::string t)
+long double TParserPipeline::StrToLongDouble(std::string t)
 {
     InitLandDot();
     if (SameTextAscii(t, "x"))
@@ -350,7 +588,7 @@ long double ParserPipeline::StrToLongDouble(std::string t)
     }
 }
 
-long double ParserPipeline::Eval(const Tree* root)
+long double TParserPipeline::Eval(const Tree* root)
 {
     // Post-order walk with an explicit stack: Second before First, as the
     // error of the second operand is the one that wins.
@@ -397,7 +635,7 @@ long double ParserPipeline::Eval(const Tree* root)
     return values.back();
 }
 
-long double ParserPipeline::Combine(char op, long double f, long double s)
+long double TParserPipeline::Combine(char op, long double f, long double s)
 {
     switch (op) {
     case '+':
@@ -428,7 +666,7 @@ long double ParserPipeline::Combine(char op, long double f, long double s)
     }
 }
 
-long double ParserPipeline::Function(const std::string& code, long double v)
+long double TParserPipeline::Function(const std::string& code, long double v)
 {
     if (code == "s")
         return Sine(RoundToDouble(v));
@@ -447,7 +685,7 @@ long double ParserPipeline::Function(const std::string& code, long double v)
     return 0;
 }
 
-long double ParserPipeline::modl(long double a, long double b) const
+long double TParserPipeline::modl(long double a, long double b) const
 {
     if (b == 0)
         return 0;
@@ -461,10 +699,15 @@ long double ParserPipeline::modl(long double a, long double b) const
     return a - b * static_cast<long double>(n);
 }
 
-std::string ParserPipeline::LongDoubleToStr(long double value)
+std::string TParserPipeline::LongDoubleToStr(long double value)
 {
     InitLandDot();
-    const TFloatDigits digits = FloatToDigits(value, FPrecision);
+    return FormatResult(value, FLandDot, FPrecision);
+}
+
+std::string TParserPipeline::FormatResult(long double value, const std::string& landDot, int precision)
+{
+    const TFloatDigits digits = FloatToDigits(value, precision);
     if (digits.Special == TFloatSpecial::NaN)
         return "NAN";
     if (digits.Special == TFloatSpecial::Infinite)
@@ -475,23 +718,25 @@ std::string ParserPipeline::LongDoubleToStr(long double value)
     if (digits.PointPos >= 1) {
         const auto k = static_cast<std::size_t>(digits.PointPos);
         if (d.size() <= k)
-            text = d + FLandDot;
+            text = d + landDot;
         else
-            text = d.substr(0, k) + FLandDot + d.substr(k);
+            text = d.substr(0, k) + landDot + d.substr(k);
     } else {
-        text = "0" + FLandDot + std::string(static_cast<std::size_t>(-digits.PointPos), '0') + d;
+        text = "0" + landDot + std::string(static_cast<std::size_t>(-digits.PointPos), '0') + d;
     }
-    text = EntferneNullenUndPunkte(std::move(text));
+    text = StripZeros(std::move(text), landDot);
     if (digits.Negative)
         text.insert(0, 1, '-');
     return text;
 }
 
-std::string ParserPipeline::EntferneNullenUndPunkte(std::string text) const
+std::string TParserPipeline::EntferneNullenUndPunkte(std::string text) const { return StripZeros(std::move(text), FLandDot); }
+
+std::string TParserPipeline::StripZeros(std::string text, const std::string& landDot)
 {
     // A separator of more than one character never equals a single character.
-    const bool single = FLandDot.size() == 1;
-    auto isSeparator = [&](char c) { return single && c == FLandDot[0]; };
+    const bool single = landDot.size() == 1;
+    auto isSeparator = [&](char c) { return single && c == landDot[0]; };
     bool seen = false;
     std::size_t run = std::string::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {

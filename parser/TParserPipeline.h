@@ -3,14 +3,39 @@
 #include "parser/Tree.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
-/// A parser unit's shared tree root, and whether its most recent
-/// construction succeeded (a failed one leaves a partial tree behind that
-/// must not be evaluated).
+/// The flat form of a built tree that Evaluate runs: the operations of the
+/// tree in the order the tree walk performs them, each distinct operand text
+/// stored once.
+struct TProgram {
+    enum TOp : std::uint8_t { OpOperand, OpAdd, OpSub, OpMul, OpDiv, OpMod, OpPow, OpFunction };
+    struct TStep {
+        TOp Op;
+        char Code;             // OpFunction: the function code letter, or 0
+        std::uint32_t Operand; // OpOperand: the index into Operands
+    };
+    // A unit's root starts as an empty leaf, whose operand is the empty text.
+    std::vector<TStep> Steps{{OpOperand, 0, 0}};
+    std::vector<std::string> Operands{""};
+    /// The operands whose value depends on the variable texts.
+    std::vector<std::uint32_t> VariableOperands;
+    std::size_t StackDepth = 1;
+    /// Changes with every construction, so a parser can tell that its cached
+    /// operand values belong to another program.
+    std::uint64_t Generation = 1;
+};
+
+/// A parser unit's shared tree root, whether its most recent construction
+/// succeeded (a failed one leaves a partial tree behind that must not be
+/// evaluated), and the program prepared from it.
 struct TSharedRoot {
     Tree& Root;
     bool& Built;
+    TProgram& Program;
 };
 
 /// What distinguishes one parser class from the other.
@@ -26,7 +51,7 @@ struct TPipelineOptions {
 /// The expression pipeline that both parser classes share: normalisation,
 /// tree construction by repeated splitting, operand conversion, evaluation
 /// in extended precision and the result text.
-class ParserPipeline {
+class TParserPipeline {
 public:
     /// Texts longer than this, once their blanks are removed or once they
     /// are normalised, are rejected by CreateTree (1 MiB).
@@ -36,7 +61,7 @@ public:
     /// separator that is a parenthesis), texts are limited to this length.
     static constexpr std::size_t ReferenceMaxLength = 16384;
 
-    ParserPipeline(TSharedRoot root, TPipelineOptions options);
+    TParserPipeline(TSharedRoot root, TPipelineOptions options);
 
     /// Normalises the expression and builds its tree into the shared root;
     /// false for malformed text (nothing is raised).
@@ -44,7 +69,47 @@ public:
     /// Evaluates the shared root with this parser's variables, decimal symbol
     /// and precision, sets the result text and returns the value. Raises
     /// Exception("Syntax Error") when the last construction failed.
+    //
+    // It runs the program that CreateTree prepared from the tree, with the
+    // operand values kept while the texts they come from are unchanged; the
+    // tree itself is not read again.
     long double Evaluate();
+    /// Evaluate without raising: false when Evaluate would raise, and then
+    /// the result text is left as it was.
+    bool TryEvaluate(long double& value);
+
+    /// The root of the tree that the last CreateTree of this parser class built.
+    const Tree& Root() const { return FRoot.Root; }
+
+    // Properties; the setters of the variables and the decimal settings also
+    // mark the cached operand values that depend on them.
+    const std::string& Expression() const { return FExpression; }
+    void SetExpression(std::string value) { FExpression = std::move(value); }
+    int Precision() const { return FPrecision; }
+    void SetPrecision(int value) { FPrecision = value; }
+    const std::string& X() const { return FX; }
+    void SetX(std::string value) { SetInput(FX, std::move(value)); }
+    const std::string& A() const { return FA; }
+    void SetA(std::string value) { SetInput(FA, std::move(value)); }
+    const std::string& B() const { return FB; }
+    void SetB(std::string value) { SetInput(FB, std::move(value)); }
+    const std::string& C() const { return FC; }
+    void SetC(std::string value) { SetInput(FC, std::move(value)); }
+    const std::string& D() const { return FD; }
+    void SetD(std::string value) { SetInput(FD, std::move(value)); }
+    const std::string& OverwriteDecimalSymbol() const { return FOverwriteDecimalSymbol; }
+    void SetOverwriteDecimalSymbol(std::string value) { SetInput(FOverwriteDecimalSymbol, std::move(value)); }
+    bool ConvertAllColonsAndDots() const { return FConvertAllColonsAndDots; }
+    void SetConvertAllColonsAndDots(bool value)
+    {
+        FConvertAllColonsAndDots = value;
+        ++FInputs;
+    }
+    /// The result text of the last successful Evaluate, formatted on first
+    /// read with the decimal symbol and precision that Evaluate had.
+    const std::string& ErgebnisString() const;
+    /// The decimal symbol in effect since the last InitLandDot.
+    const std::string& LandDot() const { return FLandDot; }
 
     void InitLandDot();
     std::string EntferneLeerzeichen(std::string text) const;
@@ -64,12 +129,37 @@ public:
     std::string LongDoubleToStr(long double value);
     std::string EntferneNullenUndPunkte(std::string text) const;
 
-protected:
+
     /// The number test: the text converted with the platform's decimal
     /// separator, rounded to double and rendered back must give the text.
     static bool IsCanonicalNumber(const std::string& text);
 
-    std::string FErgebnisString;
+private:
+    // Why an evaluation stopped; each but Done stands for one exception.
+    enum class TStop { Done, Syntax, DivisionByZero, LogDomain, NegativeRoot, InvalidOp, ZeroDivide, Overflow, Operand };
+
+    void SetInput(std::string& field, std::string value)
+    {
+        field = std::move(value);
+        ++FInputs;
+    }
+    /// Runs the program; value is set when it returns Done, operand names
+    /// the operand whose conversion failed when it returns Operand.
+    TStop Run(long double& value, std::uint32_t& operand);
+    /// Raises the exception that a stop stands for.
+    [[noreturn]] void Raise(TStop stop, std::uint32_t operand);
+    /// Prepares the shared program from the shared root.
+    void Compile();
+    /// The result text of a value with a decimal symbol and a precision.
+    static std::string FormatResult(long double value, const std::string& landDot, int precision);
+    static std::string StripZeros(std::string text, const std::string& landDot);
+    /// The sign rewrite, with or without the swap of "*" and "/".
+    static std::string Rewrite(std::string text, bool swapProducts);
+    /// The position of the first "/" outside all parentheses, or npos.
+    static std::size_t FirstOuterSlash(const std::string& text);
+    long double Function(const std::string& code, long double v);
+    long double Combine(char op, long double f, long double s);
+
     std::string FExpression;
     std::string FWorkText;
     std::string FX, FA, FB, FC, FD;
@@ -78,13 +168,31 @@ protected:
     bool FConvertAllColonsAndDots = false;
     std::string FLandDot;
 
-private:
-    /// The sign rewrite, with or without the swap of "*" and "/".
-    static std::string Rewrite(std::string text, bool swapProducts);
-    /// The position of the first "/" outside all parentheses, or npos.
-    static std::size_t FirstOuterSlash(const std::string& text);
-    long double Function(const std::string& code, long double v);
-    long double Combine(char op, long double f, long double s);
+    // Bumped by every setter that can change an operand's value.
+    std::uint64_t FInputs = 1;
+    // Operand values of the shared program as this parser converted them,
+    // valid while the program, the decimal symbol, the convert flag and (for
+    // the variables) FInputs are those they were taken with.
+    struct TOperandCache {
+        std::uint64_t Generation = 0;
+        std::uint64_t Inputs = 0;
+        std::string LandDot;
+        bool Convert = false;
+        std::vector<long double> Values;
+        std::vector<std::uint8_t> Known;
+    } FCache;
+    std::vector<long double> FStack;
+
+    // The result of the last successful evaluation and its text, which is
+    // made when first read and kept while the value and settings repeat.
+    long double FResult = 0;
+    std::string FResultLandDot;
+    int FResultPrecision = 8;
+    mutable bool FResultPending = false;
+    mutable std::string FErgebnisString;
+    mutable long double FFormattedValue = 0;
+    mutable std::string FFormattedLandDot;
+    mutable int FFormattedPrecision = -1;
 
     TSharedRoot FRoot;
     TPipelineOptions FOptions;

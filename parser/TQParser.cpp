@@ -5,6 +5,7 @@ Tree SharedTree;
 namespace {
 
 bool SharedTreeBuilt = true;
+TProgram SharedProgram;
 
 // Releases the last tree when the program ends.
 struct TSharedTreeRelease {
@@ -14,25 +15,38 @@ struct TSharedTreeRelease {
 } // namespace
 
 TQParser::TQParser(TComponent* owner)
-    : TComponent(owner), ParserPipeline({SharedTree, SharedTreeBuilt}, {.SeparateWorkText = false, .GuardedPower = true})
+    : TComponent(owner), TParserPipeline({SharedTree, SharedTreeBuilt, SharedProgram}, {.SeparateWorkText = false, .GuardedPower = true})
 {
 }
 
 TQParser::~TQParser() = default;
 
+namespace {
+
+// The properties are the pipeline's accessors, described as the component's.
+template <typename R, typename A>
+TPropertyInfo Property(std::string name, R (TParserPipeline::*getter)() const, void (TParserPipeline::*setter)(A),
+                       std::decay_t<R> defaultValue = {})
+{
+    return Published(std::move(name), static_cast<R (TQParser::*)() const>(getter),
+                     static_cast<void (TQParser::*)(A)>(setter), std::move(defaultValue));
+}
+
+} // namespace
+
 const TPropertyList& TQParser::Properties() const
 {
     static const TPropertyList properties = Inherit(TComponent::Properties(), {
-        Published("Expression", &TQParser::Expression, &TQParser::SetExpression),
-        Published("Precision", &TQParser::Precision, &TQParser::SetPrecision, 8),
-        Published("X", &TQParser::X, &TQParser::SetX),
-        Published("A", &TQParser::A, &TQParser::SetA),
-        Published("B", &TQParser::B, &TQParser::SetB),
-        Published("C", &TQParser::C, &TQParser::SetC),
-        Published("D", &TQParser::D, &TQParser::SetD),
-        Published("OverwriteDecimalSymbol", &TQParser::OverwriteDecimalSymbol, &TQParser::SetOverwriteDecimalSymbol),
-        Published("ConvertAllColonsAndDots", &TQParser::ConvertAllColonsAndDots, &TQParser::SetConvertAllColonsAndDots, false),
-        PublishedReadOnly("ErgebnisString", &TQParser::ErgebnisString),
+        Property("Expression", &TParserPipeline::Expression, &TParserPipeline::SetExpression),
+        Property("Precision", &TParserPipeline::Precision, &TParserPipeline::SetPrecision, 8),
+        Property("X", &TParserPipeline::X, &TParserPipeline::SetX),
+        Property("A", &TParserPipeline::A, &TParserPipeline::SetA),
+        Property("B", &TParserPipeline::B, &TParserPipeline::SetB),
+        Property("C", &TParserPipeline::C, &TParserPipeline::SetC),
+        Property("D", &TParserPipeline::D, &TParserPipeline::SetD),
+        Property("OverwriteDecimalSymbol", &TParserPipeline::OverwriteDecimalSymbol, &TParserPipeline::SetOverwriteDecimalSymbol),
+        Property("ConvertAllColonsAndDots", &TParserPipeline::ConvertAllColonsAndDots, &TParserPipeline::SetConvertAllColonsAndDots, false),
+        PublishedReadOnly("ErgebnisString", static_cast<const std::string& (TQParser::*)() const>(&TParserPipeline::ErgebnisString)),
     });
     return properties;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 /// Builds the tree of a normalised expression text by the same repeated
-/// splitting as ParserPipeline::MakeTree, giving the same tree, in time and
+/// splitting as TParserPipeline::MakeTree, giving the same tree, in time and
 /// memory linear in the length of the text.
 //
 // MakeTree copies and rescans every part it splits, so a chain of n

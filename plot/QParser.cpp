@@ -7,6 +7,7 @@ Tree SharedTree;
 namespace {
 
 bool PlotSharedTreeBuilt = true;
+TProgram PlotSharedProgram;
 
 // Releases the last tree when the program ends.
 struct TPlotSharedTreeRelease {
@@ -16,6 +17,6 @@ struct TPlotSharedTreeRelease {
 } // namespace
 
 QParser::QParser()
-    : ParserPipeline({Qgraphics::SharedTree, PlotSharedTreeBuilt}, {.SeparateWorkText = true, .GuardedPower = false})
+    : TParserPipeline({Qgraphics::SharedTree, PlotSharedTreeBuilt, PlotSharedProgram}, {.SeparateWorkText = true, .GuardedPower = false})
 {
 }

@@ -36,7 +36,7 @@ protected:
         Parser.SetExpression(expression);
         if (!Parser.CreateTree())
             return "Syntax Error";
-        return TreeToText(SharedTree);
+        return TreeToText(Parser.Root());
     }
 
     TQParser Parser{nullptr};

@@ -1,6 +1,6 @@
 #include "ParserFixture.h"
 
-#include "parser/ParserPipeline.h"
+#include "parser/TParserPipeline.h"
 #include "tests/shared/ExpressionCases.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(ParserTest, DeepAndLongTextsNeverCrash)
     std::string chain = "1";
     for (std::size_t i = 0; i < n; ++i)
         chain += "-1";
-    EXPECT_EQ(Run(chain), "-" + std::to_string(n - 1));
+    EXPECT_EQ(Run(chain), std::to_string(-static_cast<long long>(n - 1)));
 
     std::string parens(n, '(');
     EXPECT_EQ(Run(parens), "Syntax Error");
@@ -85,7 +85,7 @@ TEST_F(ParserTest, DeepAndLongTextsNeverCrash)
 TEST_F(ParserTest, TextsBeyondTheLengthLimitAreRejected)
 {
     std::string limit = "1";
-    while (limit.size() + 2 <= ParserPipeline::MaxExpressionLength)
+    while (limit.size() + 2 <= TParserPipeline::MaxExpressionLength)
         limit += "+1";
     EXPECT_EQ(Run(limit), std::to_string((limit.size() + 1) / 2));
     EXPECT_EQ(Run(limit + "+1"), "Syntax Error");

@@ -30,7 +30,7 @@ TEST(QParser, DoesNotShareItsTreeWithTheParserComponent)
     ASSERT_TRUE(q.CreateTree());
     EXPECT_EQ(p.Evaluate(), 8);
     EXPECT_EQ(q.Evaluate(), 100);
-    EXPECT_NE(&Qgraphics::SharedTree, &SharedTree);
+    EXPECT_NE(&p.Root(), &q.Root());
 }
 
 TEST(QParser, PowerErrorsPassUnchanged)

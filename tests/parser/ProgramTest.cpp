@@ -1,0 +1,200 @@
+#include "ParserFixture.h"
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+/// What an evaluation shows: the value's bits and its text, or the exception.
+std::string Outcome(long double value, const std::string& text)
+{
+    unsigned char bits[10];
+    std::memcpy(bits, &value, sizeof bits);
+    std::string out = text + " [";
+    for (unsigned char b : bits)
+        out += std::to_string(b) + " ";
+    return out + "]";
+}
+
+std::string Failure(const Exception& e) { return std::string(e.ClassName()) + ": " + e.Message(); }
+
+/// The program's evaluation, as Evaluate and ErgebnisString show it.
+std::string ByProgram(TQParser& parser)
+{
+    try {
+        const long double value = parser.Evaluate();
+        return Outcome(value, parser.ErgebnisString());
+    } catch (const Exception& e) {
+        return Failure(e);
+    }
+}
+
+/// The plain evaluation: a walk of the tree converting every operand, then
+/// the result text.
+std::string ByTree(TQParser& parser)
+{
+    try {
+        const long double value = parser.Eval(&parser.Root());
+        return Outcome(value, parser.LongDoubleToStr(value));
+    } catch (const Exception& e) {
+        return Failure(e);
+    }
+}
+
+class TExpressionMaker {
+public:
+    explicit TExpressionMaker(unsigned seed) : FRandom(seed) {}
+
+    std::string Expression(int depth)
+    {
+        static const char* const operands[] = {"x", "X", "a", "2", "0", "3.5", "1E300", "pi", "e", "-1", "0.1"};
+        static const char* const ops[] = {"+", "-", "*", "/", " mod ", "^"};
+        static const char* const functions[] = {"sin", "cos", "tan", "ln", "lg", "abs"};
+        if (depth == 0 || Pick(3) == 0)
+            return operands[Pick(static_cast<int>(std::size(operands)))];
+        std::string text = Expression(depth - 1);
+        const int count = 1 + Pick(3);
+        for (int i = 0; i < count; ++i) {
+            text += ops[Pick(static_cast<int>(std::size(ops)))];
+            std::string part = Expression(depth - 1);
+            if (Pick(3) == 0)
+                part = std::string(functions[Pick(6)]) + "(" + part + ")";
+            else if (Pick(2) == 0)
+                part = "(" + part + ")";
+            text += part;
+        }
+        return text;
+    }
+
+    std::string Number()
+    {
+        static const char* const texts[] = {"0", "-0", "1", "-2.5", "1E4000", "1E-4000", "abc", "2e4932", "NAN",
+                                            "-INF", "7", "0.001", "3,5", "1E20", "-1E300", "12abc"};
+        if (Pick(2) == 0)
+            return texts[Pick(static_cast<int>(std::size(texts)))];
+        return std::to_string(std::uniform_real_distribution<double>(-20, 20)(FRandom));
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRandom); }
+
+private:
+    std::mt19937 FRandom;
+};
+
+TEST_F(ParserTest, ProgramEvaluatesAsTheTree)
+{
+    TExpressionMaker maker(99);
+    int evaluations = 0, failures = 0;
+    while (evaluations < 1000000) {
+        const std::string expression = maker.Expression(3);
+        Parser.SetExpression(expression);
+        if (!Parser.CreateTree())
+            continue;
+        Parser.SetPrecision(maker.Pick(4) == 0 ? maker.Pick(20) : 8);
+        Parser.SetA(maker.Number());
+        for (int i = 0; i < 40; ++i, ++evaluations) {
+            // Keep x now and then, so that cached values are used as well.
+            if (maker.Pick(4) != 0)
+                Parser.SetX(maker.Number());
+            const std::string plain = ByTree(Parser);
+            const std::string compiled = ByProgram(Parser);
+            failures += plain.find('[') == std::string::npos;
+            if (plain != compiled)
+                FAIL() << expression << " with x " << Parser.X() << ", a " << Parser.A() << ": " << compiled
+                       << " instead of " << plain;
+        }
+    }
+    EXPECT_GT(failures, evaluations / 20); // the errors are compared as well
+}
+
+TEST_F(ParserTest, CachedOperandsFollowTheirInputs)
+{
+    Parser.SetExpression("x+a+1.5+pi");
+    ASSERT_TRUE(Parser.CreateTree());
+    Parser.SetX("2,5");
+    Parser.SetA("1");
+    EXPECT_EQ(ByProgram(Parser), ByTree(Parser));
+    const std::string pointRead = ByProgram(Parser);
+
+    struct Step {
+        const char* Rule;
+        std::function<void()> Change;
+    };
+    const Step steps[] = {
+        {"the locale's separator", [] { SetDecimalSeparator(','); }},
+        {"the separator back", [] { SetDecimalSeparator('.'); }},
+        {"an overriding decimal symbol", [this] { Parser.SetOverwriteDecimalSymbol(","); }},
+        {"the convert flag", [this] { Parser.SetConvertAllColonsAndDots(true); }},
+        {"a variable that names another", [this] { Parser.SetX("a"); }},
+        {"the variable named", [this] { Parser.SetA("4"); }},
+        {"a text that does not convert", [this] { Parser.SetA("2e4932"); }},
+        {"one that does again", [this] { Parser.SetA("5"); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Rule);
+        step.Change();
+        const std::string expected = ByTree(Parser);
+        EXPECT_EQ(ByProgram(Parser), expected);
+        EXPECT_EQ(ByProgram(Parser), expected); // again, from the cache
+    }
+    EXPECT_NE(pointRead, ByProgram(Parser));
+}
+
+TEST_F(ParserTest, AnotherParserRebuildingTheSharedTreeIsSeen)
+{
+    TQParser other(nullptr);
+    Parser.SetExpression("x*2");
+    ASSERT_TRUE(Parser.CreateTree());
+    Parser.SetX("3");
+    EXPECT_EQ(Parser.Evaluate(), 6);
+    other.SetExpression("x+100");
+    ASSERT_TRUE(other.CreateTree());
+    EXPECT_EQ(Parser.Evaluate(), 103); // the shared tree, with this parser's x
+    other.SetExpression("(");
+    ASSERT_FALSE(other.CreateTree());
+    EXPECT_THROW(Parser.Evaluate(), Exception);
+}
+
+TEST_F(ParserTest, ResultTextUsesTheSettingsOfEvaluate)
+{
+    Parser.SetExpression("1/3");
+    ASSERT_TRUE(Parser.CreateTree());
+    Parser.SetPrecision(3);
+    Parser.Evaluate();
+    Parser.SetPrecision(8);
+    SetDecimalSeparator(',');
+    EXPECT_EQ(Parser.ErgebnisString(), "0.333"); // made now, with Evaluate's settings
+    Parser.Evaluate();
+    EXPECT_EQ(Parser.ErgebnisString(), "0,33333333");
+
+    // A failing evaluation, raising or not, leaves the last text.
+    Parser.SetExpression("x/0");
+    ASSERT_TRUE(Parser.CreateTree());
+    long double value = 0;
+    EXPECT_FALSE(Parser.TryEvaluate(value));
+    EXPECT_THROW(Parser.Evaluate(), Exception);
+    EXPECT_EQ(Parser.ErgebnisString(), "0,33333333");
+    // The overflow of a value beyond the double range is raised by Evaluate.
+    Parser.SetExpression("1E300*1E300");
+    ASSERT_TRUE(Parser.CreateTree());
+    EXPECT_FALSE(Parser.TryEvaluate(value));
+    EXPECT_THROW(Parser.Evaluate(), EOverflow);
+}
+
+TEST_F(ParserTest, EachDistinctOperandIsConvertedOnce)
+{
+    // A long variable text in a long sum: converted once, not once per leaf.
+    std::string sum = "x";
+    for (int i = 0; i < 20000; ++i)
+        sum += "+x";
+    Parser.SetExpression(sum);
+    ASSERT_TRUE(Parser.CreateTree());
+    Parser.SetX("1" + std::string(200000, '0'));
+    EXPECT_THROW(Parser.Evaluate(), Exception); // saturates, then the sum overflows
+    Parser.SetX("0.5");
+    EXPECT_EQ(Parser.Evaluate(), 10000.5L);
+}
+
+} // namespace
