@@ -2,6 +2,7 @@
 // streams show: a full device, a closed pipe, an unreadable input, a process
 // out of memory.
 #include "cli/Cli.h"
+#include "tests/shared/ScratchPath.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ class Output : public testing::Test {
 protected:
     Output() { std::filesystem::create_directories(Folder); }
     ~Output() override { std::filesystem::remove_all(Folder); }
-    std::string Folder = testing::TempDir() + "/quorvane_output_test";
+    std::string Folder = ScratchPath("output");
 };
 
 TEST_F(Output, AFullDeviceFailsEveryCommand)
@@ -98,7 +99,7 @@ TEST_F(Output, AFullDeviceFailsEveryCommand)
         {"--version"},
     };
     for (const auto& args : cases) {
-        SCOPED_TRACE(args[0] + " " + args[1]);
+        SCOPED_TRACE(args.size() > 1 ? args[0] + " " + args[1] : args[0]);
         const TChildRun r = RunProgram(args, [] { OutputTo("/dev/full"); });
         EXPECT_EQ(r.Status, ExitIoError);
         EXPECT_NE(r.Err.find("cannot write standard output: No space left on device"), std::string::npos) << r.Err;

@@ -3,6 +3,7 @@
 #include "platform/TCanvas.h"
 #include "platform/graphics/TBitmap.h"
 #include "plot/TQGraphics.h"
+#include "tests/shared/ScratchPath.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST(Bitmap, SavesAnRgbPng)
 {
     TBitmap bitmap(3, 2);
     bitmap.Canvas().SetPixel(0, 0, clRed);
-    const std::string path = testing::TempDir() + "/quorvane_bitmap.png";
+    const std::string path = ScratchPath("bitmap.png");
     bitmap.SaveToPng(path);
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

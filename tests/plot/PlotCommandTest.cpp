@@ -1,4 +1,5 @@
 #include "tests/shared/CliRun.h"
+#include "tests/shared/ScratchPath.h"
 
 #include <png.h>
 
@@ -56,7 +57,7 @@ TImage Load(const std::string& path)
 
 class PlotCommand : public testing::Test {
 protected:
-    std::string Path = testing::TempDir() + "/quorvane_plot_test.png";
+    std::string Path = ScratchPath("plot.png");
     ~PlotCommand() override { std::remove(Path.c_str()); }
 };
 
@@ -129,7 +130,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string Folder = testing::TempDir() + "/quorvane_plot_replace";
+    std::string Folder = ScratchPath("replace");
     std::string Target = Folder + "/plot.png";
 };
 
