@@ -78,6 +78,7 @@ void TParserPipeline::Compile()
     program.Steps.clear();
     program.Operands.clear();
     program.VariableOperands.clear();
+    program.XOperands.clear();
     program.StackDepth = 0;
     ++program.Generation;
     if (!FRoot.Built)
@@ -103,6 +104,8 @@ void TParserPipeline::Compile()
                 for (const char* name : variables)
                     if (SameTextAscii(n->Text, name))
                         program.VariableOperands.push_back(at->second);
+                if (SameTextAscii(n->Text, "x"))
+                    program.XOperands.push_back(at->second);
             }
             program.Steps.push_back({TProgram::OpOperand, 0, at->second});
             program.StackDepth = std::max(program.StackDepth, ++depth);
@@ -202,6 +205,12 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
             cache.Known[i] = 0;
         cache.Inputs = FInputs;
     }
+    if (FXRounded && FXLandDot == FLandDot) {
+        for (std::uint32_t i : program.XOperands) {
+            cache.Values[i] = FXValue;
+            cache.Known[i] = 1;
+        }
+    }
     if (FStack.size() < program.StackDepth)
         FStack.resize(program.StackDepth);
 
@@ -299,6 +308,35 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     FResultPrecision = FPrecision;
     FResultPending = true;
     return TStop::Done;
+}
+
+void TParserPipeline::SetXValue(long double x)
+{
+    const TFloatControlGuard guard;
+    InitLandDot();
+    // The text keeps its value through the conversion when the decimal
+    // symbol is one character that no number text holds otherwise.
+    const bool plain = FLandDot.size() == 1 && (FLandDot[0] == '.' || FLandDot[0] == ',');
+    if (!plain) {
+        SetX(LongDoubleToStr(x));
+        return;
+    }
+    FXValue = RoundToDecimals(x, FPrecision);
+    FXSource = x;
+    FXLandDot = FLandDot;
+    FXPrecision = FPrecision;
+    FXRounded = true;
+    FXTextPending = true;
+    ++FInputs;
+}
+
+const std::string& TParserPipeline::X() const
+{
+    if (FXTextPending) {
+        FXTextPending = false;
+        FX = FormatResult(FXSource, FXLandDot, FXPrecision);
+    }
+    return FX;
 }
 
 const std::string& TParserPipeline::ErgebnisString() const
@@ -558,7 +596,7 @@ long double TParserPipeline::StrToLongDouble(std::string t)
 {
     InitLandDot();
     if (SameTextAscii(t, "x"))
-        t = FX;
+        t = X();
     if (SameTextAscii(t, "a"))
         t = FA;
     if (SameTextAscii(t, "b"))

@@ -21,8 +21,10 @@ struct TProgram {
     // A unit's root starts as an empty leaf, whose operand is the empty text.
     std::vector<TStep> Steps{{OpOperand, 0, 0}};
     std::vector<std::string> Operands{""};
-    /// The operands whose value depends on the variable texts.
+    /// The operands whose value depends on the variable texts, and of
+    /// those the ones that name X.
     std::vector<std::uint32_t> VariableOperands;
+    std::vector<std::uint32_t> XOperands;
     std::size_t StackDepth = 1;
     /// Changes with every construction, so a parser can tell that its cached
     /// operand values belong to another program.
@@ -87,8 +89,17 @@ public:
     void SetExpression(std::string value) { FExpression = std::move(value); }
     int Precision() const { return FPrecision; }
     void SetPrecision(int value) { FPrecision = value; }
-    const std::string& X() const { return FX; }
-    void SetX(std::string value) { SetInput(FX, std::move(value)); }
+    const std::string& X() const;
+    void SetX(std::string value)
+    {
+        FXRounded = false;
+        FXTextPending = false;
+        SetInput(FX, std::move(value));
+    }
+    /// Sets X as SetX(LongDoubleToStr(x)) would, without text on the way:
+    /// the value the text would convert to is computed directly and the
+    /// text is made only when X is read. Raises as LongDoubleToStr does.
+    void SetXValue(long double x);
     const std::string& A() const { return FA; }
     void SetA(std::string value) { SetInput(FA, std::move(value)); }
     const std::string& B() const { return FB; }
@@ -162,7 +173,16 @@ private:
 
     std::string FExpression;
     std::string FWorkText;
-    std::string FX, FA, FB, FC, FD;
+    mutable std::string FX;
+    std::string FA, FB, FC, FD;
+    // Set by SetXValue: the value x operands take while the decimal symbol
+    // is the one it was set with, and what the text of X is made from.
+    bool FXRounded = false;
+    mutable bool FXTextPending = false;
+    long double FXValue = 0;
+    long double FXSource = 0;
+    std::string FXLandDot;
+    int FXPrecision = 8;
     std::string FOverwriteDecimalSymbol;
     int FPrecision = 8;
     bool FConvertAllColonsAndDots = false;

@@ -1,7 +1,9 @@
 #include "ParserFixture.h"
 
 #include <cstring>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -181,6 +183,42 @@ TEST_F(ParserTest, ResultTextUsesTheSettingsOfEvaluate)
     ASSERT_TRUE(Parser.CreateTree());
     EXPECT_FALSE(Parser.TryEvaluate(value));
     EXPECT_THROW(Parser.Evaluate(), EOverflow);
+}
+
+TEST_F(ParserTest, NumericXReadsAsItsText)
+{
+    // SetXValue against SetX of the text: the same values, results and text.
+    TQParser byText(nullptr);
+    std::mt19937_64 random(7);
+    const long double specials[] = {0.0L, -0.0L, 1E300L, -1E4000L, 0.5E-8L, 1.5E-8L, 2.5E-8L, -2.5E-8L,
+                                    std::numeric_limits<long double>::infinity(),
+                                    std::numeric_limits<long double>::quiet_NaN(), 123456789.123456785L};
+    Parser.SetExpression("x*3+x");
+    ASSERT_TRUE(Parser.CreateTree());
+    for (int i = 0; i < 1000000; ++i) {
+        SetDecimalSeparator(i % 3 == 0 ? ',' : '.');
+        Parser.SetPrecision(i % 7 == 0 ? 3 : 8);
+        byText.SetPrecision(Parser.Precision());
+        long double x;
+        if (i < static_cast<int>(std::size(specials)))
+            x = specials[i];
+        else if (i % 2)
+            x = std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 80) - 80);
+        else
+            x = static_cast<long double>(static_cast<std::int64_t>(random() % 200000000) - 100000000) / 1E8L * 20;
+        try {
+            byText.SetX(byText.LongDoubleToStr(x));
+        } catch (const EOverflow&) {
+            EXPECT_THROW(Parser.SetXValue(x), EOverflow);
+            continue;
+        }
+        Parser.SetXValue(x);
+        const std::string compiled = ByProgram(Parser); // from the value
+        const std::string plain = ByTree(Parser);       // from the text, made now
+        if (compiled != plain || Parser.X() != byText.X())
+            FAIL() << static_cast<double>(x) << ": " << compiled << " against " << plain << ", text " << Parser.X()
+                   << " against " << byText.X();
+    }
 }
 
 TEST_F(ParserTest, EachDistinctOperandIsConvertedOnce)
