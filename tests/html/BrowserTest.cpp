@@ -140,38 +140,10 @@ TEST(BrowserFileTest, SizeLimitAppliesToFiles)
     ExpectFailure(browser, file.Path(), "larger than the limit of 99 bytes");
 }
 
-class BrowserHttpTest : public testing::Test {
+class BrowserHttpTest : public THttpServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (THttpServer::PythonAvailable()) {
-            Server = new THttpServer;
-            Started = Server->Start();
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete Server;
-        Server = nullptr;
-    }
-
-    void SetUp() override
-    {
-        if (!THttpServer::PythonAvailable())
-            GTEST_SKIP() << "python3 is not available";
-        ASSERT_TRUE(Started) << Server->Error();
-    }
-
-    static std::string Url(const std::string& path) { return Server->Url(path); }
-
-    static THttpServer* Server;
-    static bool Started;
     TCppWebBrowser Browser{nullptr};
 };
-
-THttpServer* BrowserHttpTest::Server = nullptr;
-bool BrowserHttpTest::Started = false;
 
 TEST_F(BrowserHttpTest, LoadsAPage)
 {

@@ -213,41 +213,55 @@ TEST(ComponentRegistrationTest, RegisteredOnTheQuorvanePageWithNoOwnProperties)
     EXPECT_EQ(component->Properties().size(), TComponent(nullptr).Properties().size());
 }
 
-TEST(ComponentLargePageTest, AFiftyMegabytePageIsReadAndScanned)
+TEST_F(ComponentTest, ALargePageIsLoadedUnderTheDefaultLimitAndScannedInOnePass)
 {
-    char name[] = "/tmp/quorvane-large-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-#if defined(__SANITIZE_ADDRESS__)
-    // The instrumented build walks the same path over a fifth of the page.
-    const int lines = 200000;
-#else
-    const int lines = 1000000;
-#endif
-    std::string content;
-    content.reserve(56u * lines);
-    content += "<html><head><title>large</title></head><body>\n";
+    // A page of some megabyte: large enough that work per entry growing with
+    // the page would show as a hang, small enough to stay quick. The page of
+    // 50 MB is measured by bench/HtmlBench.cpp.
+    const int lines = 20000;
+    std::string content = "<html><head><title>large</title></head><body>\n";
     for (int i = 0; i < lines; ++i)
         content += "<p><a href=\"p" + std::to_string(i) + ".htm\">link</a> <img src=\"i.png\"> text</p>\n";
     content += "</body></html>\n";
-    ASSERT_GT(content.size(), lines * 50u);
-    ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    close(fd);
-    content.clear();
-    content.shrink_to_fit();
 
-    TCppWebBrowser browser(nullptr);
-    browser.Navigate(name);
-    unlink(name);
-    ASSERT_FALSE(browser.Failed()) << browser.ErrorText();
-    TQHTML html(nullptr);
-    html.Browser = &browser;
+    char name[] = "/tmp/quorvane-large-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const bool written = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    close(fd);
+    struct TUnlink {
+        const char* Path;
+        ~TUnlink() { unlink(Path); }
+    } const removeAfterwards{name};
+    ASSERT_TRUE(written);
+
+    // The limit counts bytes exactly; the default admits far larger pages.
+    EXPECT_EQ(Browser.MaxDocumentSize(), 268435456u);
+    Browser.SetMaxDocumentSize(content.size() - 1);
+    Browser.Navigate(name);
+    EXPECT_TRUE(Browser.Failed());
+    EXPECT_NE(Browser.ErrorText().find("larger than the limit"), std::string::npos) << Browser.ErrorText();
+    Browser.SetMaxDocumentSize(TCppWebBrowser::DefaultMaxDocumentSize);
+    Browser.Navigate(name);
+    ASSERT_FALSE(Browser.Failed()) << Browser.ErrorText();
+
+    Html.Browser = &Browser;
+    const std::size_t markupSize = Html.GetBodyHtml().size();
+    std::size_t steps = 0;
+    Application().SetProcessMessagesHook([&steps] { ++steps; });
     TStringList links, images;
-    EXPECT_FALSE(html.GetAllLinks(links));
-    EXPECT_TRUE(html.GetAllImages(images));
+    EXPECT_FALSE(Html.GetAllLinks(links));
+    // One pass: never more scan steps than characters of markup.
+    EXPECT_GT(steps, 0u);
+    EXPECT_LE(steps, markupSize);
+    steps = 0;
+    EXPECT_TRUE(Html.GetAllImages(images));
+    EXPECT_LE(steps, markupSize);
+
     ASSERT_EQ(links.Count(), lines);
-    EXPECT_EQ(links.Strings(lines - 1), "p" + std::to_string(lines - 1) + ".htm");
+    EXPECT_EQ(links.Strings(0), "p0.htm");
+    EXPECT_EQ(links.Strings(lines - 1), "p19999.htm");
     EXPECT_EQ(images.Count(), lines);
-    EXPECT_EQ(html.GetTitel(), "large");
-    EXPECT_EQ(html.GetBodyText().size(), lines * std::string("link text\n\n").size() - 2);
+    EXPECT_EQ(Html.GetTitel(), "large");
+    EXPECT_EQ(Html.GetBodyText().size(), lines * std::string("link text\n\n").size() - 2);
 }

@@ -91,17 +91,15 @@ TEST(HtmlCommandTest, UsageErrorsGiveStatus64)
     }
 }
 
-TEST(HtmlCommandTest, ReadsPagesOverHttp)
+class HtmlCommandHttpTest : public THttpServerTest {};
+
+TEST_F(HtmlCommandHttpTest, ReadsPagesOverHttp)
 {
-    if (!THttpServer::PythonAvailable())
-        GTEST_SKIP() << "python3 is not available";
-    THttpServer server;
-    ASSERT_TRUE(server.Start()) << server.Error();
-    const TRun links = Html({"links", server.Url("/redirect")});
+    const TRun links = Html({"links", Url("/redirect")});
     EXPECT_EQ(links.Status, 0) << links.Err;
     EXPECT_EQ(links.Out, "one.html\ntwo.html\n");
-    const TRun missing = Html({"title", server.Url("/missing.html")});
+    const TRun missing = Html({"title", Url("/missing.html")});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err,
-              "quorvane html: cannot load " + server.Url("/missing.html") + ": the server answered with HTTP status 404\n");
+              "quorvane html: cannot load " + Url("/missing.html") + ": the server answered with HTTP status 404\n");
 }

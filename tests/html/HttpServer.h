@@ -2,7 +2,8 @@
 
 // Starts data/serve.py on 127.0.0.1 for the browser tests and stops it
 // again. The server also ends by itself when its standard input closes,
-// so it cannot outlive a test process that crashes.
+// so it cannot outlive a test process that crashes. Tests share one server
+// per process (THttpServerTest), started by the first test that needs it.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,16 @@ public:
     THttpServer(const THttpServer&) = delete;
     THttpServer& operator=(const THttpServer&) = delete;
     ~THttpServer() { Stop(); }
+
+    /// The server shared by every test of this process, started on first use
+    /// and stopped at exit; Started tells whether it came up.
+    static THttpServer& Shared()
+    {
+        static THttpServer server;
+        static const bool started = server.Start();
+        (void)started;
+        return server;
+    }
 
     /// True when python3 can be found on PATH.
     static bool PythonAvailable() { return !FindPython().empty(); }
@@ -88,7 +99,11 @@ public:
             waitpid(FPid, &status, 0);
             FPid = -1;
         }
+        FPort = 0;
     }
+
+    /// True while a started server is running.
+    bool Started() const { return FPort > 0 && FPid > 0; }
 
     std::string Url(const std::string& path) const
     {
@@ -115,4 +130,18 @@ private:
     int FStdin = -1;
     int FPort = 0;
     std::string FError;
+};
+
+/// Base of the tests that talk to the shared server: skipped without python3,
+/// failed when the server did not come up.
+class THttpServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!THttpServer::PythonAvailable())
+            GTEST_SKIP() << "python3 is not available";
+        ASSERT_TRUE(THttpServer::Shared().Started()) << THttpServer::Shared().Error();
+    }
+
+    static std::string Url(const std::string& path) { return THttpServer::Shared().Url(path); }
 };

@@ -6,7 +6,9 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -57,17 +59,62 @@ TEST(TextToExtended, LongestNumericPrefix)
     EXPECT_THROW(TextToExtended("1" + std::string(5000, '0')), EOverflow);
 }
 
+// Switches LC_NUMERIC to a locale whose decimal separator is a comma for one
+// scope and restores the previous locale on every path out of it.
+class TCommaLocale {
+public:
+    TCommaLocale()
+    {
+        if (const char* current = std::setlocale(LC_NUMERIC, nullptr))
+            FPrevious = current;
+        // scripts/setup generates de_DE.UTF-8; the others are fallbacks.
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr && *std::localeconv()->decimal_point == ',') {
+                FActive = true;
+                return;
+            }
+        }
+        std::setlocale(LC_NUMERIC, FPrevious.c_str());
+    }
+    TCommaLocale(const TCommaLocale&) = delete;
+    TCommaLocale& operator=(const TCommaLocale&) = delete;
+    ~TCommaLocale() { std::setlocale(LC_NUMERIC, FPrevious.c_str()); }
+
+    bool Active() const { return FActive; }
+
+private:
+    std::string FPrevious = "C";
+    bool FActive = false;
+};
+
 TEST(Conversions, DoNotDependOnTheCLocale)
 {
-    // A locale with a comma would make strtold and printf stop at the point.
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const TCommaLocale comma;
+    if (!comma.Active()) {
+        // CI must run this test: there a missing locale is a setup fault.
+        if (std::getenv("CI") != nullptr)
+            FAIL() << "no locale with a decimal comma is installed (scripts/setup generates de_DE.UTF-8)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed; run scripts/setup";
+    }
+    // The C library itself now reads and writes a comma, so the cases below
+    // would fail if the conversions went through it.
+    ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);
+
     EXPECT_EQ(TextToExtended("1.5"), 1.5L);
+    EXPECT_EQ(TextToExtended("1,5"), 1.0L);
+    EXPECT_EQ(TextToExtended("-2.5e2x"), -250.0L);
     long double v = 0;
     EXPECT_TRUE(TryStrToFloat("2.5", v, '.'));
     EXPECT_EQ(v, 2.5L);
+    EXPECT_TRUE(TryStrToFloat("-1,5E3", v, ','));
+    EXPECT_EQ(v, -1500);
+    EXPECT_FALSE(TryStrToFloat("1,5", v, '.'));
     EXPECT_EQ(FloatToStr(0.25, '.'), "0.25");
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(FloatToStr(1.5e-7, '.'), "1.5E-7");
+    EXPECT_EQ(FloatToStr(2.5, ','), "2,5");
+    const TFloatDigits d = FloatToDigits(0.125L, 2);
+    EXPECT_EQ(d.Digits, "12");
+    EXPECT_EQ(d.PointPos, 0);
 }
 
 struct DigitsCase {

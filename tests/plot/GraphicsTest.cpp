@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,8 +78,8 @@ TEST(Graphics, MappingsMatchTheWorkedValues)
 TEST(Graphics, StreamsThroughFormText)
 {
     Qgraphics::Register();
-    EXPECT_NE(std::find(PaletteClasses("Quorvane").begin(), PaletteClasses("Quorvane").end(), "TQGraphics"),
-              PaletteClasses("Quorvane").end());
+    const std::vector<std::string> classes = PaletteClasses("Quorvane");
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "TQGraphics"), classes.end());
 
     TQGraphics g(nullptr);
     g.SetName("QGraphics1");
