@@ -17,7 +17,20 @@
 
 namespace {
 
-bool SameTextAscii(const std::string& text, const char* name) { return AnsiLowerCase(text) == name; }
+// The text, converted to lower case as AnsiLowerCase does, equals name
+// (which is in lower case); without building the converted text.
+bool SameTextAscii(const std::string& text, const char* name)
+{
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (name[i] == '\0' || c != name[i])
+            return false;
+    }
+    return name[i] == '\0';
+}
 
 // Operator codes as Eval tests them, in its order; 0 for a leaf.
 char OperatorOf(const std::string& text)
@@ -40,7 +53,13 @@ TParserPipeline::TParserPipeline(TSharedRoot root, TPipelineOptions options) : F
 
 void TParserPipeline::InitLandDot()
 {
-    FLandDot = FOverwriteDecimalSymbol.empty() ? std::string(1, DecimalSeparator()) : FOverwriteDecimalSymbol;
+    // Assigned only when it changes: this runs on every evaluation.
+    if (!FOverwriteDecimalSymbol.empty()) {
+        if (FLandDot != FOverwriteDecimalSymbol)
+            FLandDot = FOverwriteDecimalSymbol;
+    } else if (FLandDot.size() != 1 || FLandDot[0] != DecimalSeparator()) {
+        FLandDot.assign(1, DecimalSeparator());
+    }
 }
 
 bool TParserPipeline::CreateTree()
@@ -219,9 +238,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
         if (step.Op == TProgram::OpOperand) {
             const std::uint32_t i = step.Operand;
             if (!cache.Known[i]) {
-                try {
-                    cache.Values[i] = StrToLongDouble(program.Operands[i]);
-                } catch (const Exception&) {
+                if (!ConvertOperand(program.Operands[i], cache.Values[i])) {
                     failed = i;
                     return TStop::Operand;
                 }
@@ -592,6 +609,45 @@ bool TParserPipeline::MakeTree(Tree* node, std::string text) const
     return true;
 }
 
+bool TParserPipeline::ConvertOperand(const std::string& operand, long double& value)
+{
+    // StrToLongDouble's steps on references and one reused buffer: this runs
+    // for every changed variable of every evaluation.
+    const std::string* t = &operand;
+    if (SameTextAscii(*t, "x"))
+        t = &X();
+    if (SameTextAscii(*t, "a"))
+        t = &FA;
+    if (SameTextAscii(*t, "b"))
+        t = &FB;
+    if (SameTextAscii(*t, "c"))
+        t = &FC;
+    if (SameTextAscii(*t, "d"))
+        t = &FD;
+    std::string& s = FScratch;
+    const bool pi = SameTextAscii(*t, "pi");
+    if (pi || SameTextAscii(*t, "e")) {
+        s.assign(1, pi ? '3' : '2');
+        s += FLandDot;
+        s += pi ? "1415927" : "7182818";
+    } else {
+        s = *t;
+    }
+    const bool single = FLandDot.size() == 1;
+    for (char& c : s) {
+        if (FConvertAllColonsAndDots && c == ',')
+            c = '.';
+        if (single && c == FLandDot[0])
+            c = '.';
+    }
+    try {
+        value = TextToExtended(s);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 long double TParserPipeline::StrToLongDouble(std::string t)
 {
     InitLandDot();
@@ -753,14 +809,15 @@ std::string TParserPipeline::FormatResult(long double value, const std::string& 
 
     const std::string& d = digits.Digits;
     std::string text;
+    const std::size_t leading = digits.PointPos >= 1 ? 0 : static_cast<std::size_t>(-digits.PointPos) + 1;
+    text.reserve(d.size() + landDot.size() + leading + 1);
     if (digits.PointPos >= 1) {
         const auto k = static_cast<std::size_t>(digits.PointPos);
-        if (d.size() <= k)
-            text = d + landDot;
-        else
-            text = d.substr(0, k) + landDot + d.substr(k);
+        text.append(d, 0, k).append(landDot);
+        if (d.size() > k)
+            text.append(d, k);
     } else {
-        text = "0" + landDot + std::string(static_cast<std::size_t>(-digits.PointPos), '0') + d;
+        text.append(1, '0').append(landDot).append(leading - 1, '0').append(d);
     }
     text = StripZeros(std::move(text), landDot);
     if (digits.Negative)
@@ -768,9 +825,32 @@ std::string TParserPipeline::FormatResult(long double value, const std::string& 
     return text;
 }
 
-std::string TParserPipeline::EntferneNullenUndPunkte(std::string text) const { return StripZeros(std::move(text), FLandDot); }
-
 std::string TParserPipeline::StripZeros(std::string text, const std::string& landDot)
+{
+    // A separator of more than one character never equals a single character,
+    // so nothing is stripped.
+    if (landDot.size() != 1)
+        return text;
+    const char separator = landDot[0];
+    if (separator != '0') {
+        // The zeros at the end go when a separator stands before them; then a
+        // separator at the end goes, and one at the front gets a "0".
+        const std::size_t last = text.find_last_not_of('0');
+        const std::size_t run = last == std::string::npos ? 0 : last + 1;
+        if (run < text.size() && text.find(separator) < run)
+            text.resize(run);
+        if (!text.empty() && text.back() == separator)
+            text.pop_back();
+        if (!text.empty() && text.front() == separator)
+            text.insert(0, 1, '0');
+        return text;
+    }
+    return EntferneNullenUndPunkte(std::move(text), landDot);
+}
+
+std::string TParserPipeline::EntferneNullenUndPunkte(std::string text) const { return EntferneNullenUndPunkte(std::move(text), FLandDot); }
+
+std::string TParserPipeline::EntferneNullenUndPunkte(std::string text, const std::string& landDot)
 {
     // A separator of more than one character never equals a single character.
     const bool single = landDot.size() == 1;

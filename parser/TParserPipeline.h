@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parser/Tree.h"
+#include "platform/QuorvaneExport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 /// The flat form of a built tree that Evaluate runs: the operations of the
 /// tree in the order the tree walk performs them, each distinct operand text
 /// stored once.
-struct TProgram {
+struct QUORVANE_EXPORT TProgram {
     enum TOp : std::uint8_t { OpOperand, OpAdd, OpSub, OpMul, OpDiv, OpMod, OpPow, OpFunction };
     struct TStep {
         TOp Op;
@@ -34,14 +35,14 @@ struct TProgram {
 /// A parser unit's shared tree root, whether its most recent construction
 /// succeeded (a failed one leaves a partial tree behind that must not be
 /// evaluated), and the program prepared from it.
-struct TSharedRoot {
+struct QUORVANE_EXPORT TSharedRoot {
     Tree& Root;
     bool& Built;
     TProgram& Program;
 };
 
 /// What distinguishes one parser class from the other.
-struct TPipelineOptions {
+struct QUORVANE_EXPORT TPipelineOptions {
     /// Normalise a copy of the expression text and leave the text as set,
     /// instead of writing the normalised text back.
     bool SeparateWorkText = false;
@@ -53,7 +54,7 @@ struct TPipelineOptions {
 /// The expression pipeline that both parser classes share: normalisation,
 /// tree construction by repeated splitting, operand conversion, evaluation
 /// in extended precision and the result text.
-class TParserPipeline {
+class QUORVANE_EXPORT TParserPipeline {
 public:
     /// Texts longer than this, once their blanks are removed or once they
     /// are normalised, are rejected by CreateTree (1 MiB).
@@ -139,6 +140,11 @@ public:
     long double modl(long double a, long double b) const;
     std::string LongDoubleToStr(long double value);
     std::string EntferneNullenUndPunkte(std::string text) const;
+    /// Removes the zeros after the decimal symbol, a decimal symbol at the
+    /// end, and puts "0" before one at the front, character by character.
+    static std::string EntferneNullenUndPunkte(std::string text, const std::string& landDot);
+    /// The same result as EntferneNullenUndPunkte, found by searching.
+    static std::string StripZeros(std::string text, const std::string& landDot);
 
 
     /// The number test: the text converted with the platform's decimal
@@ -157,13 +163,14 @@ private:
     /// Runs the program; value is set when it returns Done, operand names
     /// the operand whose conversion failed when it returns Operand.
     TStop Run(long double& value, std::uint32_t& operand);
+    /// StrToLongDouble without raising: false where it would raise.
+    bool ConvertOperand(const std::string& operand, long double& value);
     /// Raises the exception that a stop stands for.
     [[noreturn]] void Raise(TStop stop, std::uint32_t operand);
     /// Prepares the shared program from the shared root.
     void Compile();
     /// The result text of a value with a decimal symbol and a precision.
     static std::string FormatResult(long double value, const std::string& landDot, int precision);
-    static std::string StripZeros(std::string text, const std::string& landDot);
     /// The sign rewrite, with or without the swap of "*" and "/".
     static std::string Rewrite(std::string text, bool swapProducts);
     /// The position of the first "/" outside all parentheses, or npos.
@@ -202,6 +209,7 @@ private:
         std::vector<std::uint8_t> Known;
     } FCache;
     std::vector<long double> FStack;
+    std::string FScratch;
 
     // The result of the last successful evaluation and its text, which is
     // made when first read and kept while the value and settings repeat.

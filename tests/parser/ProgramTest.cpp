@@ -221,6 +221,22 @@ TEST_F(ParserTest, NumericXReadsAsItsText)
     }
 }
 
+TEST(ResultText, StripZerosAsCharacterByCharacter)
+{
+    std::mt19937 random(5);
+    const std::string symbols[] = {".", ",", "0", "", "ab", "-"};
+    const char alphabet[] = "0000012.,-9a";
+    for (int i = 0; i < 1000000; ++i) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        const std::string& symbol = symbols[random() % std::size(symbols)];
+        const std::string plain = TParserPipeline::EntferneNullenUndPunkte(text, symbol);
+        if (TParserPipeline::StripZeros(text, symbol) != plain)
+            FAIL() << "'" << text << "' with '" << symbol << "'";
+    }
+}
+
 TEST_F(ParserTest, EachDistinctOperandIsConvertedOnce)
 {
     // A long variable text in a long sum: converted once, not once per leaf.
