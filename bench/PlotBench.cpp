@@ -4,15 +4,20 @@
 // - a default drawing of sin(x) at every pixel column (BM_DrawSine), with its
 //   cost per point (PerPoint) next to the hand-written sine at the same x
 //   values (BM_HandWrittenSine), and next to one FillRect of the same area
-//   (BM_FillRect), the least any drawing of that area can cost.
+//   (BM_FillRect), the least any drawing of that area can cost;
+// - a flood fill of that area (BM_FloodFillFresh) next to BM_FillRect, and
+//   writing a 640 by 480 plot as PNG (BM_SavePng).
 #include "plot/TQGraphics.h"
 #include "platform/FormatSettings.h"
 #include "platform/MathRoutines.h"
 #include "platform/NumericEnvironment.h"
 #include "platform/TCanvas.h"
+#include "platform/graphics/TBitmap.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,5 +82,43 @@ void BM_FillRect(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillRect);
+
+// A flood fill of the same area, freshly filled with one colour: the fill
+// takes every pixel, as the plot's background fill does after its FillRect.
+// The area alternates between two colours so that every fill starts fresh.
+void BM_FloodFillFresh(benchmark::State& state)
+{
+    TCanvas canvas(Width, Height, clSilver);
+    TColor colours[] = {clWhite, clSilver};
+    int next = 0;
+    for (auto _ : state) {
+        canvas.Brush.Color = colours[next];
+        canvas.FloodFill(10, 10, colours[next], TFillStyle::fsBorder);
+        next = 1 - next;
+        benchmark::DoNotOptimize(canvas.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    if (canvas.Pixel(Width - 1, Height - 1) != colours[1 - next])
+        state.SkipWithError("the fill left pixels out");
+}
+BENCHMARK(BM_FloodFillFresh);
+
+// Writing a default 640 by 480 plot with a grid and two curves as PNG.
+void BM_SavePng(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    TQGraphics plot(nullptr);
+    plot.SetExpressions(TStringList({"sin(x)*5", "x^2/10-5"}));
+    plot.SetSteps(TStringList({"", "0.05"}));
+    plot.SetColors(TStringList({"255", "16711680"}));
+    plot.SetGrid(true);
+    TBitmap bitmap(Width, Height);
+    plot.DrawToCanvas(bitmap.Canvas());
+    const std::string path = std::filesystem::temp_directory_path() / "quorvane_bench_plot.png";
+    for (auto _ : state)
+        bitmap.SaveToPng(path);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond);
 
 } // namespace

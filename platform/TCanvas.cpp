@@ -37,54 +37,148 @@ void TCanvas::FillRect(const TRect& rect)
             FPixels[static_cast<std::size_t>(y) * FWidth + x] = rgb;
 }
 
+namespace {
+
+// A run of columns Left..Right of row Y still to be looked at, reached from
+// row Y - Dy.
+struct TFillSpan {
+    int Left;
+    int Right;
+    int Y;
+    int Dy;
+};
+
+// A run of pixels painted with a stand-in colour, to be given the brush.
+struct TFilledRun {
+    int Y;
+    int Left;
+    int Right;
+};
+
+// Which pixels a fill may take, with the style fixed at compile time so that
+// the scan loops inline the test.
+template <TFillStyle Style>
+struct TFillTest {
+    TColor Color;
+    bool operator()(TColor pixel) const { return Style == TFillStyle::fsBorder ? pixel != Color : pixel == Color; }
+};
+
+// The first column from x on (at most end) whose pixel may not be filled.
+// Blocks of eight are tested without an early exit so that the compiler can
+// vectorise them.
+template <class Test>
+int RunEnd(const TColor* row, int x, int end, Test fillable)
+{
+    constexpr int Block = 8;
+    while (end - x >= Block) {
+        bool all = true;
+        for (int k = 0; k < Block; ++k)
+            all &= fillable(row[x + k]);
+        if (!all)
+            break;
+        x += Block;
+    }
+    while (x < end && fillable(row[x]))
+        ++x;
+    return x;
+}
+
+// The first column from x on (at most end) whose pixel may be filled.
+template <class Test>
+int NextFillable(const TColor* row, int x, int end, Test fillable)
+{
+    while (x < end && !fillable(row[x]))
+        ++x;
+    return x;
+}
+
+// The leftmost column of the fillable run that ends at column x.
+template <class Test>
+int RunStart(const TColor* row, int x, Test fillable)
+{
+    while (x > 0 && fillable(row[x - 1]))
+        --x;
+    return x;
+}
+
+// Scanline fill of the 4-connected region of fillable pixels around (x, y),
+// which must itself be fillable, with the colour paint, which must not be.
+// A span is scanned in its row; the runs found there are painted and their
+// next row pushed, and only the parts that stick out beyond the span are
+// pushed back towards the row it came from. Painted runs are appended to
+// runs when it is given.
+template <class Test>
+void SpanFill(TColor* pixels, int width, int height, int x, int y, TColor paint, Test fillable,
+              std::vector<TFilledRun>* runs)
+{
+    std::vector<TFillSpan> spans{{x, x, y, 1}, {x, x, y - 1, -1}};
+    while (!spans.empty()) {
+        const TFillSpan span = spans.back();
+        spans.pop_back();
+        if (span.Y < 0 || span.Y >= height)
+            continue;
+        TColor* row = pixels + static_cast<std::size_t>(span.Y) * static_cast<std::size_t>(width);
+        int left = span.Left;
+        if (fillable(row[left])) {
+            left = RunStart(row, left, fillable);
+            if (left < span.Left)
+                spans.push_back({left, span.Left - 1, span.Y - span.Dy, -span.Dy});
+        }
+        int px = span.Left;
+        while (px <= span.Right) {
+            px = RunEnd(row, px, width, fillable);
+            if (px > left) {
+                std::fill(row + left, row + px, paint);
+                if (runs)
+                    runs->push_back({span.Y, left, px - 1});
+                spans.push_back({left, px - 1, span.Y + span.Dy, span.Dy});
+                if (px - 1 > span.Right)
+                    spans.push_back({span.Right + 1, px - 1, span.Y - span.Dy, -span.Dy});
+            }
+            px = NextFillable(row, px + 1, span.Right + 1, fillable);
+            left = px;
+        }
+    }
+}
+
+// Fills with the brush colour rgb. A brush that the test would still accept
+// cannot mark the filled pixels, so the fill paints a colour the test
+// rejects and gives those runs the brush afterwards.
+template <class Test>
+void FillRegion(std::vector<TColor>& pixels, int width, int height, int x, int y, TColor rgb, TColor rejected,
+                Test fillable)
+{
+    if (!fillable(rgb)) {
+        SpanFill(pixels.data(), width, height, x, y, rgb, fillable, nullptr);
+        return;
+    }
+    std::vector<TFilledRun> runs;
+    SpanFill(pixels.data(), width, height, x, y, rejected, fillable, &runs);
+    for (const TFilledRun& run : runs) {
+        TColor* row = pixels.data() + static_cast<std::size_t>(run.Y) * static_cast<std::size_t>(width);
+        std::fill(row + run.Left, row + run.Right + 1, rgb);
+    }
+}
+
+} // namespace
+
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 {
     if (!Inside(x, y))
         return;
     color = ColorToRGB(color);
     const TColor rgb = ColorToRGB(Brush.Color);
-    // Filled pixels may keep satisfying the test (the brush colour need not
-    // differ from what was there), so visited pixels are tracked apart.
-    std::vector<bool> visited(FPixels.size(), false);
-    auto fillable = [&](int px, int py) {
-        const std::size_t i = static_cast<std::size_t>(py) * FWidth + px;
-        if (visited[i])
-            return false;
-        const bool match = FPixels[i] == color;
-        return style == TFillStyle::fsBorder ? !match : match;
-    };
-    if (!fillable(x, y))
+    const TColor start = FPixels[static_cast<std::size_t>(y) * FWidth + x];
+    if (style == TFillStyle::fsBorder) {
+        const TFillTest<TFillStyle::fsBorder> fillable{color};
+        if (fillable(start))
+            FillRegion(FPixels, FWidth, FHeight, x, y, rgb, color, fillable);
         return;
-
-    std::vector<std::pair<int, int>> seeds{{x, y}};
-    while (!seeds.empty()) {
-        auto [sx, sy] = seeds.back();
-        seeds.pop_back();
-        if (!fillable(sx, sy))
-            continue;
-        int left = sx;
-        while (left > 0 && fillable(left - 1, sy))
-            --left;
-        int right = sx;
-        while (right + 1 < FWidth && fillable(right + 1, sy))
-            ++right;
-        for (int px = left; px <= right; ++px) {
-            const std::size_t i = static_cast<std::size_t>(sy) * FWidth + px;
-            visited[i] = true;
-            FPixels[i] = rgb;
-        }
-        for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= FHeight)
-                continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool f = fillable(px, ny);
-                if (f && !inRun)
-                    seeds.emplace_back(px, ny);
-                inRun = f;
-            }
-        }
     }
+    // Filling the pixels of a colour with that same colour changes nothing.
+    const TFillTest<TFillStyle::fsSurface> fillable{color};
+    if (fillable(start) && rgb != color)
+        FillRegion(FPixels, FWidth, FHeight, x, y, rgb, rgb, fillable);
 }
 
 void TCanvas::MoveTo(int x, int y)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
 #include "platform/TColor.h"
 
 #include <cstdint>
@@ -7,19 +8,19 @@
 #include <vector>
 
 /// A rectangle; Right and Bottom lie just outside it.
-struct TRect {
+struct QUORVANE_EXPORT TRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
 };
 
-struct TBrush {
+struct QUORVANE_EXPORT TBrush {
     TColor Color = clWhite;
 };
 
 /// The pen; lines are always one pixel wide.
-struct TPen {
+struct QUORVANE_EXPORT TPen {
     TColor Color = clBlack;
 };
 
@@ -30,7 +31,7 @@ enum class TFillStyle { fsSurface, fsBorder };
 /// A drawing surface on a 32-bit in-memory pixel buffer. Drawing beyond the
 /// buffer is clipped. Pixels hold RGB values: every colour, system colours
 /// included, is mapped by ColorToRGB when it paints or is compared.
-class TCanvas {
+class QUORVANE_EXPORT TCanvas {
 public:
     /// A canvas of that size (negative sizes count as 0), filled with a colour.
     TCanvas(int width, int height, TColor fill = clWhite);
@@ -43,8 +44,9 @@ public:
 
     /// Fills the pixels Left <= x < Right, Top <= y < Bottom with the brush.
     void FillRect(const TRect& rect);
-    /// Fills the region around (x, y) with the brush; iterative, so a region
-    /// of any size is fine.
+    /// Fills the 4-connected region around (x, y) with the brush, span by
+    /// span with an explicit stack, so a region of any size is fine. Nothing
+    /// happens when (x, y) is off the canvas or not part of such a region.
     void FloodFill(int x, int y, TColor color, TFillStyle style);
     void MoveTo(int x, int y);
     /// Draws from the pen position to (x, y) with the pen colour: the start
@@ -59,6 +61,8 @@ public:
 
     /// The pixels row by row, top row first.
     const std::vector<TColor>& Pixels() const { return FPixels; }
+    /// The Width() pixels of row y, which must lie on the canvas.
+    const TColor* ScanLine(int y) const { return FPixels.data() + static_cast<std::size_t>(y) * FWidth; }
 
 private:
     bool Inside(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
@@ -73,4 +77,4 @@ private:
 /// The C library's atol: leading white space, an optional sign, then decimal
 /// digits up to the first other character; 0 without digits. Values beyond
 /// the 32-bit range saturate instead of being undefined.
-std::int32_t AtoL(const std::string& text);
+QUORVANE_EXPORT std::int32_t AtoL(const std::string& text);

@@ -177,7 +177,7 @@ TEST(Canvas, AtoLReadsLikeTheCLibrary)
     }
 }
 
-TEST(Bitmap, SavesAnRgbPng)
+TEST(Bitmap, SavesAPalettePngForFewColours)
 {
     TBitmap bitmap(3, 2);
     bitmap.Canvas().SetPixel(0, 0, clRed);
@@ -187,11 +187,11 @@ TEST(Bitmap, SavesAnRgbPng)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 30u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    // IHDR: width 3, height 2, depth 8, colour type 2 (RGB).
+    // IHDR: width 3, height 2, depth 8, colour type 3 (palette): two colours.
     EXPECT_EQ(static_cast<unsigned char>(bytes[19]), 3);
     EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 2);
     EXPECT_EQ(static_cast<unsigned char>(bytes[24]), 8);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[25]), 2);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[25]), 3);
     std::remove(path.c_str());
     EXPECT_THROW(bitmap.SaveToPng("/nonexistent-dir/x.png"), Exception);
     EXPECT_THROW(TBitmap(0, 5).SaveToPng(path), Exception);
