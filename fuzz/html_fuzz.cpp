@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     TCppWebBrowser browser(nullptr);
+    // In this process, so the fuzzer sees every fault of the parser itself.
+    browser.SetParseIsolated(false);
     browser.LoadFromString(input, contentType);
     TQHTML html(nullptr);
     html.Browser = &browser;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/QuorvaneExport.h"
 #include "platform/TListBox.h"
 #include "platform/TStrings.h"
 #include "platform/browser/TCppWebBrowser.h"
@@ -15,7 +16,7 @@
 ///
 /// The reads and scans raise Exception when no browser is assigned, when
 /// it shows no page, or when the page has no body.
-class TQHTML : public TComponent {
+class QUORVANE_EXPORT TQHTML : public TComponent {
 public:
     explicit TQHTML(TComponent* owner);
     ~TQHTML() override;
@@ -70,5 +71,5 @@ private:
 
 namespace Qhtml {
 /// Puts TQHTML on the component palette page "Quorvane".
-void Register();
+QUORVANE_EXPORT void Register();
 } // namespace Qhtml

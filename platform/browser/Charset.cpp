@@ -266,6 +266,10 @@ std::string CanonicalCharset(std::string_view label)
     std::string upper = name;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    // UTF-7 hides markup from filters ("+ADw-script+AD4-"); pages may not
+    // use it, so all its names come back as one name the caller can refuse.
+    if (upper.find("UTF-7") != std::string::npos || upper.find("UTF7") != std::string::npos)
+        return "UTF-7";
     iconv_t cd = iconv_open("UTF-8", upper.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};
@@ -328,7 +332,7 @@ std::string ValidUtf8(std::string_view bytes)
     return result;
 }
 
-std::string DecodePageText(std::string_view bytes, std::string_view headerCharset)
+std::string PageCharset(std::string_view bytes, std::string_view headerCharset)
 {
     std::size_t bomLength = 0;
     std::string charset = CharsetFromBom(bytes, bomLength);
@@ -337,7 +341,16 @@ std::string DecodePageText(std::string_view bytes, std::string_view headerCharse
         charset = CanonicalCharset(headerCharset);
     if (charset.empty())
         charset = CharsetFromMeta(bytes);
-    if (charset.empty() || charset == "UTF-8")
+    return charset.empty() ? std::string("UTF-8") : charset;
+}
+
+std::string DecodePageText(std::string_view bytes, std::string_view headerCharset)
+{
+    const std::string charset = PageCharset(bytes, headerCharset);
+    std::size_t bomLength = 0;
+    CharsetFromBom(bytes, bomLength);
+    bytes.remove_prefix(bomLength);
+    if (charset == "UTF-8" || charset == ForbiddenCharset)
         return ValidUtf8(bytes);
     return Convert(bytes, charset);
 }

@@ -1,10 +1,16 @@
 #include "platform/browser/PageLoader.h"
 
+#include "platform/QuorvaneVersion.h"
+
 #include <curl/curl.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -13,6 +19,8 @@
 #include <mutex>
 
 namespace {
+
+constexpr const char* LoopbackHosts = "localhost,127.0.0.1,::1";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -96,32 +104,40 @@ std::string FileUrl(const std::string& path)
 
 TLoadedPage LoadFile(const std::string& path, const TLoadLimits& limits)
 {
+    // Opened without blocking, so a FIFO without a writer cannot hold the
+    // load; only regular files are read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Failure(std::strerror(errno));
+    std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        close(*f);
+        delete f;
+    });
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (fstat(fd, &info) != 0)
         return Failure(std::strerror(errno));
     if (S_ISDIR(info.st_mode))
         return Failure("it is a directory");
-    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > limits.MaxBytes)
+    if (!S_ISREG(info.st_mode))
+        return Failure("it is not a regular file");
+    if (static_cast<unsigned long long>(info.st_size) > limits.MaxBytes)
         return Failure(TooLarge(limits));
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return Failure(std::strerror(errno));
     TLoadedPage page;
-    if (S_ISREG(info.st_mode))
-        page.Bytes.reserve(static_cast<std::size_t>(info.st_size));
-    // Read in pieces with the limit checked on the way, since a file that
-    // is not a regular one (a pipe) has no size beforehand.
+    page.Bytes.reserve(static_cast<std::size_t>(info.st_size));
+    // The limit is checked on the way too: the file may grow while it is read.
     char buffer[65536];
     while (true) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Failure(std::strerror(errno));
         if (n == 0)
             break;
-        if (page.Bytes.size() + n > limits.MaxBytes)
+        if (page.Bytes.size() + static_cast<std::size_t>(n) > limits.MaxBytes)
             return Failure(TooLarge(limits));
-        page.Bytes.append(buffer, n);
+        page.Bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    if (std::ferror(file.get()))
-        return Failure(std::strerror(errno));
     char resolved[PATH_MAX];
     page.Url = FileUrl(realpath(path.c_str(), resolved) != nullptr ? resolved : path);
     page.Ok = true;
@@ -144,14 +160,50 @@ TLoadedPage LoadFileUrl(const std::string& address, const TLoadLimits& limits)
     }
     if (rest.empty() || rest[0] != '/')
         return Failure("a file address needs an absolute path");
-    return LoadFile(PercentDecoded(rest), limits);
+    const std::string path = PercentDecoded(rest);
+    // The system would read the path only up to the NUL, another file than the one named.
+    if (path.find('\0') != std::string::npos)
+        return Failure("the path of a file address may not hold a NUL byte (%00)");
+    return LoadFile(path, limits);
 }
 
+// Response headers larger than this are refused (the network library's own
+// limit for one header line is 100 KiB).
+constexpr std::size_t MaxHeaderBytes = 100u * 1024u;
+constexpr int MaxRedirects = 10;
+
 struct TTransfer {
-    std::string* Bytes;
-    std::size_t MaxBytes;
+    std::string* Bytes = nullptr;
+    std::size_t MaxBytes = 0;
+    CURL* Curl = nullptr;
     bool TooLarge = false;
+    bool Started = false;
+    std::size_t HeaderBytes = 0;
+    bool HeadersTooLarge = false;
+    std::string ContentEncoding;
 };
+
+// Room for n more bytes. The announced length is reserved when there is one
+// within the limit; a body of unknown length that passes 1 MiB gets room up
+// to the limit at once: pages not yet written take no memory, and the body
+// is never copied to a block twice its size on the way.
+void MakeRoom(TTransfer& transfer, std::size_t n)
+{
+    std::string& bytes = *transfer.Bytes;
+    if (!transfer.Started) {
+        transfer.Started = true;
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(transfer.Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && static_cast<unsigned long long>(length) <= transfer.MaxBytes &&
+            transfer.ContentEncoding.empty())
+            bytes.reserve(static_cast<std::size_t>(length));
+    }
+    constexpr std::size_t small = 1u << 20;
+    const std::size_t needed = bytes.size() + n;
+    if (needed <= bytes.capacity())
+        return;
+    bytes.reserve(needed <= small ? std::max(needed, 2 * bytes.capacity()) : std::max(needed, transfer.MaxBytes));
+}
 
 std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -161,8 +213,73 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
         transfer->TooLarge = true;
         return 0; // ends the transfer with a write error
     }
+    MakeRoom(*transfer, n);
     transfer->Bytes->append(data, n);
     return n;
+}
+
+std::string TrimmedHeaderValue(const char* data, std::size_t n, const char* name)
+{
+    const std::string line(data, n);
+    if (!StartsWithNoCase(line, name))
+        return {};
+    std::string value = line.substr(std::strlen(name));
+    const std::size_t start = value.find_first_not_of(" \t");
+    const std::size_t end = value.find_last_not_of(" \t\r\n");
+    return start == std::string::npos ? std::string() : value.substr(start, end - start + 1);
+}
+
+std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<TTransfer*>(user);
+    const std::size_t n = size * count;
+    transfer->HeaderBytes += n;
+    if (transfer->HeaderBytes > MaxHeaderBytes) {
+        transfer->HeadersTooLarge = true;
+        return 0;
+    }
+    if (n >= 17 && StartsWithNoCase(std::string(data, 17), "content-encoding:"))
+        transfer->ContentEncoding = TrimmedHeaderValue(data, n, "content-encoding:");
+    return n;
+}
+
+std::string Scheme(const std::string& address)
+{
+    std::string scheme;
+    if (!HasScheme(address, scheme))
+        return {};
+    for (char& c : scheme)
+        c = LowerAscii(c);
+    return scheme;
+}
+
+// The hosts the environment keeps away from the proxy, and the own machine.
+std::string ProxyExclusions()
+{
+    const char* variable = std::getenv("no_proxy");
+    if (variable == nullptr || *variable == '\0')
+        variable = std::getenv("NO_PROXY");
+    std::string list = variable != nullptr ? variable : "";
+    const std::size_t start = list.find_first_not_of(" \t");
+    const std::size_t end = list.find_last_not_of(" \t");
+    list = start == std::string::npos ? std::string() : list.substr(start, end - start + 1);
+    if (list == "*")
+        return list;
+    return list.empty() ? std::string(LoopbackHosts) : list + "," + LoopbackHosts;
+}
+
+// Why the transfer failed, in words that say what went wrong.
+std::string TransferError(CURLcode result, const char* error, const TTransfer& transfer)
+{
+    if (transfer.HeadersTooLarge)
+        return "the server's response headers exceed the limit of " + std::to_string(MaxHeaderBytes) + " bytes";
+    if (result == CURLE_OUT_OF_MEMORY && error[0] == '\0')
+        // What the network library reports for one header line above its own limit.
+        return "the server's response headers exceed the limit of " + std::to_string(MaxHeaderBytes) + " bytes";
+    if (result == CURLE_BAD_CONTENT_ENCODING || (result == CURLE_WRITE_ERROR && !transfer.ContentEncoding.empty()))
+        return "the body cannot be decoded as its Content-Encoding (" +
+               (transfer.ContentEncoding.empty() ? std::string("unknown") : transfer.ContentEncoding) + ") says";
+    return error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
 }
 
 TLoadedPage LoadHttp(const std::string& address, const TLoadLimits& limits)
@@ -174,48 +291,96 @@ TLoadedPage LoadHttp(const std::string& address, const TLoadLimits& limits)
     if (!curl)
         return Failure("the network library could not be started");
     TLoadedPage page;
-    TTransfer transfer{&page.Bytes, limits.MaxBytes};
     char error[CURL_ERROR_SIZE] = "";
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, address.c_str());
+    const std::string exclusions = ProxyExclusions();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-    // Neither the address nor a redirect may lead to another protocol
-    // (a redirect to file:// would read local files).
+    // Redirects are followed here, hop by hop, so each can be judged.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.TimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Quorvane/1.2");
-    // The own machine is never reached through a proxy.
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(c, CURLOPT_NOPROXY, exclusions.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receive);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    const CURLcode result = curl_easy_perform(c);
-    if (transfer.TooLarge || result == CURLE_FILESIZE_EXCEEDED)
-        return Failure(TooLarge(limits));
-    if (result != CURLE_OK)
-        return Failure(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result)));
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400)
-        return Failure("the server answered with HTTP status " + std::to_string(status));
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReceiveHeader);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.TimeoutSeconds);
+    std::string url = address;
+    for (int hop = 0;; ++hop) {
+        page.Bytes.clear();
+        TTransfer transfer;
+        transfer.Bytes = &page.Bytes;
+        transfer.MaxBytes = limits.MaxBytes;
+        transfer.Curl = c;
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Failure("the transfer timed out after " + std::to_string(limits.TimeoutSeconds) + " seconds");
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        error[0] = '\0';
+        const CURLcode result = curl_easy_perform(c);
+        if (transfer.TooLarge || result == CURLE_FILESIZE_EXCEEDED)
+            return Failure(TooLarge(limits));
+        if (result != CURLE_OK)
+            return Failure(TransferError(result, error, transfer));
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        if (status >= 300 && status < 400 && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+            location != nullptr) {
+            const std::string next = location;
+            if (hop == MaxRedirects)
+                return Failure("the address redirected more than " + std::to_string(MaxRedirects) + " times");
+            const std::string refusal = RedirectRefusal(url, next);
+            if (!refusal.empty())
+                return Failure(refusal);
+            url = next;
+            continue;
+        }
+        if (status >= 400)
+            return Failure("the server answered with HTTP status " + std::to_string(status));
+        break;
+    }
     char* type = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
         page.ContentType = type;
-    char* url = nullptr;
-    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url != nullptr)
-        page.Url = url;
-    else
-        page.Url = address;
+    page.Url = url;
     page.Ok = true;
     return page;
 }
 
 } // namespace
+
+std::string RedirectRefusal(const std::string& from, const std::string& to)
+{
+    const std::string target = Scheme(to);
+    if (target != "http" && target != "https")
+        return "the redirect to " + AddressForMessages(to) + " was refused: only http and https are followed";
+    if (Scheme(from) == "https" && target == "http")
+        return "the redirect from https to " + AddressForMessages(to) + " was refused: it would drop the encryption";
+    return {};
+}
+
+std::string AddressForMessages(const std::string& address)
+{
+    const std::size_t slashes = address.find("://");
+    if (slashes == std::string::npos)
+        return address;
+    const std::size_t hostStart = slashes + 3;
+    const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
+    const std::size_t at = address.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
+    if (at == std::string::npos || at < hostStart)
+        return address;
+    const std::size_t colon = address.find(':', hostStart);
+    if (colon == std::string::npos || colon > at)
+        return address;
+    return address.substr(0, colon + 1) + "***" + address.substr(at);
+}
+
+std::string ProxyExclusionList() { return ProxyExclusions(); }
 
 TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits)
 {

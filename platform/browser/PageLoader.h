@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 #include <cstddef>
 #include <string>
 
 /// The limits of one page load.
-struct TLoadLimits {
+struct QUORVANE_EXPORT TLoadLimits {
     /// Pages larger than this many bytes are refused.
     std::size_t MaxBytes = 256u * 1024u * 1024u;
     /// A network transfer that takes longer than this is abandoned.
@@ -13,7 +15,7 @@ struct TLoadLimits {
 
 /// What a load brought: the page's bytes and the Content-Type the server
 /// sent (empty for files), or why it failed.
-struct TLoadedPage {
+struct QUORVANE_EXPORT TLoadedPage {
     bool Ok = false;
     std::string Error;
     std::string Bytes;
@@ -23,6 +25,18 @@ struct TLoadedPage {
 };
 
 /// Loads the page at an address: "about:blank", a file:// URL, a local
-/// path, or an http:// or https:// URL (redirects followed, only to http
-/// and https). Never raises; a failure is described in Error.
-TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits);
+/// path (regular files only), or an http:// or https:// URL (at most 10
+/// redirects followed, only to http and https and never from https to
+/// http). Never raises; a failure is described in Error.
+QUORVANE_EXPORT TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits);
+
+/// Why a redirect from one address to another is not followed (to another
+/// protocol than http and https, or from https to http), or empty.
+std::string RedirectRefusal(const std::string& from, const std::string& to);
+
+/// The address as messages show it: a password in it replaced by "***".
+std::string AddressForMessages(const std::string& address);
+
+/// The hosts reached without a proxy: those of no_proxy (or NO_PROXY) and
+/// the own machine.
+std::string ProxyExclusionList();

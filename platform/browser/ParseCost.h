@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,4 +11,4 @@
 /// elements for many tags, so markup that leaves thousands of elements open
 /// costs time quadratic in its size; this estimate lets the browser refuse
 /// such a page instead of appearing to hang.
-std::uint64_t EstimatedParseCost(std::string_view markup);
+QUORVANE_EXPORT std::uint64_t EstimatedParseCost(std::string_view markup);

@@ -2,7 +2,7 @@
 
 #include "platform/browser/Charset.h"
 #include "platform/browser/PageLoader.h"
-#include "platform/browser/ParseCost.h"
+#include "platform/browser/IsolatedParse.h"
 
 namespace {
 
@@ -42,16 +42,23 @@ void TCppWebBrowser::Navigate(const std::string& address)
     limits.MaxBytes = FMaxDocumentSize;
     limits.TimeoutSeconds = FTimeout;
     TLoadedPage page = LoadPage(address, limits);
+    const std::string name = AddressForMessages(address);
     if (!page.Ok) {
-        FErrorText = "cannot load " + address + ": " + page.Error;
+        FErrorText = "cannot load " + name + ": " + page.Error;
         return;
     }
     const std::string type = MediaType(page.ContentType);
     if (!IsShownAsPage(type)) {
-        FErrorText = "cannot load " + address + ": it is not a page but " + type;
+        FErrorText = "cannot load " + name + ": it is not a page but " + type;
         return;
     }
-    LoadFromString(page.Bytes, page.ContentType, page.Url);
+    if (!AcceptsCharset(page.Bytes, page.ContentType, name))
+        return;
+    // The raw bytes go before parsing, so they do not count twice in the
+    // memory a large page takes.
+    std::string markup = DecodePageText(page.Bytes, CharsetFromContentType(page.ContentType));
+    std::string().swap(page.Bytes);
+    Show(std::move(markup), page.Url, name);
 }
 
 void TCppWebBrowser::LoadFromString(std::string_view bytes, std::string_view contentType, const std::string& address)
@@ -59,12 +66,42 @@ void TCppWebBrowser::LoadFromString(std::string_view bytes, std::string_view con
     FDocument.reset();
     FLocationURL.clear();
     FErrorText.clear();
-    std::string markup = DecodePageText(bytes, CharsetFromContentType(contentType));
-    if (EstimatedParseCost(markup) > MaxParseCost) {
-        FErrorText = "cannot load " + address +
-                     ": the page nests its elements too deeply to be parsed in reasonable time";
+    const std::string name = AddressForMessages(address);
+    if (!AcceptsCharset(bytes, contentType, name))
+        return;
+    Show(DecodePageText(bytes, CharsetFromContentType(contentType)), address, name);
+}
+
+bool TCppWebBrowser::AcceptsCharset(std::string_view bytes, std::string_view contentType, const std::string& name)
+{
+    if (PageCharset(bytes, CharsetFromContentType(contentType)) != ForbiddenCharset)
+        return true;
+    FErrorText = "cannot load " + name + ": the page declares the character set " +
+                 std::string(ForbiddenCharset) + ", which pages may not use";
+    return false;
+}
+
+void TCppWebBrowser::Show(std::string markup, const std::string& address, const std::string& name)
+{
+    if (!FParseIsolated) {
+        FDocument = std::make_unique<THTMLDocument>(markup);
+        FLocationURL = address;
         return;
     }
-    FDocument = std::make_unique<THTMLDocument>(std::move(markup));
+    // Markup and parse tree together stay within 1.5 GiB, whatever the page.
+    constexpr std::size_t together = 1536u * 1024u * 1024u;
+    constexpr std::size_t floor = 256u * 1024u * 1024u;
+    TParseLimits limits;
+    limits.CpuSeconds = FParseSeconds;
+    limits.MaxParserBytes = FMaxParserBytes;
+    if (markup.size() + limits.MaxParserBytes > together)
+        limits.MaxParserBytes = markup.size() + floor < together ? together - markup.size() : floor;
+    TParseOutcome outcome = ::ParseIsolated(markup, limits);
+    std::string().swap(markup);
+    if (!outcome.Document) {
+        FErrorText = "cannot load " + name + ": " + outcome.Error;
+        return;
+    }
+    FDocument = std::move(outcome.Document);
     FLocationURL = address;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/QuorvaneExport.h"
 #include "platform/browser/THTMLDocument.h"
 
 #include <cstddef>
@@ -15,14 +16,17 @@
 ///
 /// Limits of a load: pages above MaxDocumentSize bytes (256 MiB unless
 /// changed) are refused, and a network transfer is abandoned after
-/// Timeout seconds (30 unless changed), redirects included. A page that
-/// leaves so many elements open that parsing it would take minutes (work
-/// estimated above MaxParseCost, some twenty seconds of parsing) is refused.
-class TCppWebBrowser : public TComponent {
+/// Timeout seconds (30 unless changed), redirects included. The page is
+/// parsed in a child process that may use ParseSeconds of processor time
+/// (5 unless changed) and hold MaxParserBytes in the parser (1 GiB unless
+/// changed, less for very large pages so that markup and tree together stay
+/// within 1.5 GiB); a page that needs more is refused.
+class QUORVANE_EXPORT TCppWebBrowser : public TComponent {
 public:
     static constexpr std::size_t DefaultMaxDocumentSize = 256u * 1024u * 1024u;
     static constexpr long DefaultTimeout = 30;
-    static constexpr std::uint64_t MaxParseCost = 4'000'000'000u;
+    static constexpr std::size_t DefaultMaxParserBytes = 1024u * 1024u * 1024u;
+    static constexpr unsigned DefaultParseSeconds = 5;
 
     explicit TCppWebBrowser(TComponent* owner);
     ~TCppWebBrowser() override;
@@ -48,7 +52,8 @@ public:
     /// The address of the document shown (after redirects), or empty.
     const std::string& LocationURL() const { return FLocationURL; }
 
-    /// True when the last load failed; ErrorText names the address and the reason.
+    /// True when the last load failed; ErrorText names the address (without
+    /// its password) and the reason.
     bool Failed() const { return !FErrorText.empty(); }
     const std::string& ErrorText() const { return FErrorText; }
 
@@ -56,6 +61,14 @@ public:
     void SetMaxDocumentSize(std::size_t value) { FMaxDocumentSize = value; }
     long Timeout() const { return FTimeout; }
     void SetTimeout(long value) { FTimeout = value > 0 ? value : DefaultTimeout; }
+    std::size_t MaxParserBytes() const { return FMaxParserBytes; }
+    void SetMaxParserBytes(std::size_t value) { FMaxParserBytes = value > 0 ? value : DefaultMaxParserBytes; }
+    unsigned ParseSeconds() const { return FParseSeconds; }
+    void SetParseSeconds(unsigned value) { FParseSeconds = value > 0 ? value : DefaultParseSeconds; }
+    /// When false, pages are parsed in this process without the parse
+    /// limits (for fuzzing, where the fuzzer itself bounds time and memory).
+    bool ParseIsolated() const { return FParseIsolated; }
+    void SetParseIsolated(bool value) { FParseIsolated = value; }
 
 private:
     std::unique_ptr<THTMLDocument> FDocument;
@@ -63,4 +76,11 @@ private:
     std::string FErrorText;
     std::size_t FMaxDocumentSize = DefaultMaxDocumentSize;
     long FTimeout = DefaultTimeout;
+    std::size_t FMaxParserBytes = DefaultMaxParserBytes;
+    unsigned FParseSeconds = DefaultParseSeconds;
+    bool FParseIsolated = true;
+
+    // name is the address as messages show it.
+    void Show(std::string markup, const std::string& address, const std::string& name);
+    bool AcceptsCharset(std::string_view bytes, std::string_view contentType, const std::string& name);
 };

@@ -18,36 +18,12 @@ bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 
 } // namespace
 
-THTMLDocument::THTMLDocument(std::string markup) : FMarkup(ValidUtf8(markup))
-{
-    GumboOptions options = kGumboDefaultOptions;
-    // Parse errors are of no use here, and a broken page would collect
-    // millions of them.
-    options.max_errors = 0;
-    FOutput = gumbo_parse_with_options(&options, FMarkup.data(), FMarkup.size());
-    const GumboNode* root = FOutput->root;
-    if (root != nullptr && IsHtmlElement(root, GUMBO_TAG_HTML)) {
-        const GumboVector& children = root->v.element.children;
-        for (unsigned i = 0; i < children.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(children.data[i]);
-            if (IsHtmlElement(child, GUMBO_TAG_BODY) || IsHtmlElement(child, GUMBO_TAG_FRAMESET)) {
-                FBody = std::make_unique<THTMLElement>(child);
-                break;
-            }
-        }
-    }
-}
+namespace {
 
-THTMLDocument::~THTMLDocument()
-{
-    if (FOutput != nullptr)
-        gumbo_destroy_output(&kGumboDefaultOptions, FOutput);
-}
-
-std::string THTMLDocument::Title() const
+std::string TitleOf(const GumboNode* root)
 {
     // The first title element in tree order, found without recursion.
-    std::vector<const GumboNode*> pending{FOutput->root};
+    std::vector<const GumboNode*> pending{root};
     const GumboNode* title = nullptr;
     while (!pending.empty() && title == nullptr) {
         const GumboNode* node = pending.back();
@@ -85,3 +61,38 @@ std::string THTMLDocument::Title() const
     }
     return result;
 }
+
+} // namespace
+
+THTMLDocument::THTMLDocument(const std::string& markup) : THTMLDocument(markup, kGumboDefaultOptions) {}
+
+THTMLDocument::THTMLDocument(const std::string& markup, const GumboOptions& parserOptions)
+{
+    const std::string valid = ValidUtf8(markup);
+    GumboOptions options = parserOptions;
+    // Parse errors are of no use here, and a broken page would collect
+    // millions of them.
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, valid.data(), valid.size());
+    FTitle = TitleOf(output->root);
+    const GumboNode* root = output->root;
+    if (root != nullptr && IsHtmlElement(root, GUMBO_TAG_HTML)) {
+        const GumboVector& children = root->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(children.data[i]);
+            if (IsHtmlElement(child, GUMBO_TAG_BODY) || IsHtmlElement(child, GUMBO_TAG_FRAMESET)) {
+                FBody = std::make_unique<THTMLElement>(child);
+                break;
+            }
+        }
+    }
+    gumbo_destroy_output(&options, output);
+}
+
+THTMLDocument::THTMLDocument(std::string title, std::unique_ptr<THTMLElement> body)
+    : FTitle(std::move(title)), FBody(std::move(body))
+{
+}
+
+THTMLDocument::~THTMLDocument() = default;
+

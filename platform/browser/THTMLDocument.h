@@ -1,19 +1,24 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
 #include "platform/browser/THTMLElement.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
 
-struct GumboInternalOutput;
+struct GumboInternalOptions;
 
 /// A page parsed by the HTML5 parsing rules, as a browser builds it: every
-/// markup, however malformed, gives a document.
-class THTMLDocument {
+/// markup, however malformed, gives a document. The title and the body's
+/// readings are taken once at parse time; the parse tree is not kept.
+class QUORVANE_EXPORT THTMLDocument {
 public:
     /// Parses UTF-8 markup (invalid sequences are read as U+FFFD).
-    explicit THTMLDocument(std::string markup);
+    explicit THTMLDocument(const std::string& markup);
+    /// Parses with the parser's allocator hooks of the given options.
+    THTMLDocument(const std::string& markup, const GumboInternalOptions& options);
+    /// A document whose title and body are already known (body may be null).
+    THTMLDocument(std::string title, std::unique_ptr<THTMLElement> body);
     ~THTMLDocument();
 
     THTMLDocument(const THTMLDocument&) = delete;
@@ -21,13 +26,12 @@ public:
 
     /// The text of the first title element, white space stripped and
     /// collapsed; empty when the page has none.
-    std::string Title() const;
+    std::string Title() const { return FTitle; }
 
     /// The body element (or the frameset of a frame page), or nullptr.
     const THTMLElement* Body() const { return FBody.get(); }
 
 private:
-    std::string FMarkup; // the parser's nodes point into it
-    GumboInternalOutput* FOutput = nullptr;
+    std::string FTitle;
     std::unique_ptr<THTMLElement> FBody;
 };

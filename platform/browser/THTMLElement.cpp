@@ -290,18 +290,14 @@ const GumboNode* LastRow(const GumboNode* table)
     return nullptr;
 }
 
-} // namespace
-
-std::string THTMLElement::TagName() const { return SerializedName(FNode); }
-
-std::string THTMLElement::InnerHTML() const
+std::string InnerHtmlOf(const GumboNode* element)
 {
     struct TFrame {
         const GumboNode* Node;
         unsigned Next;
     };
     std::string out;
-    std::vector<TFrame> stack{{FNode, 0}};
+    std::vector<TFrame> stack{{element, 0}};
     while (!stack.empty()) {
         const GumboNode* parent = stack.back().Node;
         const GumboVector& children = parent->v.element.children;
@@ -346,7 +342,7 @@ std::string THTMLElement::InnerHTML() const
     return out;
 }
 
-std::string THTMLElement::InnerText() const
+std::string InnerTextOf(const GumboNode* element)
 {
     struct TFrame {
         const GumboNode* Node;
@@ -356,7 +352,7 @@ std::string THTMLElement::InnerText() const
         const GumboNode* LastInside; // the last row of a table, the last cell of a row
     };
     TTextBuilder text;
-    std::vector<TFrame> stack{{FNode, 0, TDisplay::Block, false, nullptr}};
+    std::vector<TFrame> stack{{element, 0, TDisplay::Block, false, nullptr}};
     std::vector<const GumboNode*> lastRows; // of the enclosing tables, innermost last
     while (!stack.empty()) {
         TFrame& frame = stack.back();
@@ -429,4 +425,11 @@ std::string THTMLElement::InnerText() const
         stack.push_back({child, 0, display, preserve || KeepsWhiteSpace(name), lastInside});
     }
     return text.Take();
+}
+
+} // namespace
+
+THTMLElement::THTMLElement(const GumboNode* node)
+    : FTagName(SerializedName(node)), FInnerHTML(InnerHtmlOf(node)), FInnerText(InnerTextOf(node))
+{
 }

@@ -1,29 +1,40 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 #include <string>
+#include <utility>
 
 struct GumboInternalNode;
 
-/// An element of a parsed page, as the component reads it. It refers into
-/// its THTMLDocument and lives as long as that document.
-class THTMLElement {
+/// An element of a parsed page, as the component reads it: its name, markup
+/// and text, taken from the parse tree once, so the tree need not be kept.
+class QUORVANE_EXPORT THTMLElement {
 public:
-    explicit THTMLElement(const GumboInternalNode* node) : FNode(node) {}
+    /// Reads name, markup and text of a parsed element.
+    explicit THTMLElement(const GumboInternalNode* node);
+    /// An element whose three readings are already known.
+    THTMLElement(std::string tagName, std::string innerHTML, std::string innerText)
+        : FTagName(std::move(tagName)), FInnerHTML(std::move(innerHTML)), FInnerText(std::move(innerText))
+    {
+    }
 
     /// The element name in upper case ("BODY").
-    std::string TagName() const;
+    std::string TagName() const { return FTagName; }
 
     /// The element's content serialized: HTML element names in upper case,
     /// attribute names in lower case and in source order, attribute values
     /// in double quotes, text escaped, void elements without an end tag.
-    std::string InnerHTML() const;
+    std::string InnerHTML() const { return FInnerHTML; }
 
     /// The element's text without markup: white space collapsed, a line
     /// break around block elements (two around paragraphs), one for <br>
     /// and between table rows, a tab between table cells; script, style,
     /// hidden elements and form-control contents left out.
-    std::string InnerText() const;
+    std::string InnerText() const { return FInnerText; }
 
 private:
-    const GumboInternalNode* FNode;
+    std::string FTagName;
+    std::string FInnerHTML;
+    std::string FInnerText;
 };

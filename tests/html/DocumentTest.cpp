@@ -188,9 +188,11 @@ TEST(ParseCostTest, APageNestedTooDeeplyIsRefusedInsteadOfHanging)
     for (int i = 0; i < 200000; ++i)
         markup += "<div>";
     TCppWebBrowser browser(nullptr);
+    browser.SetParseSeconds(1);
     browser.LoadFromString(markup, "", "deep.html");
     EXPECT_EQ(browser.Document(), nullptr);
-    EXPECT_NE(browser.ErrorText().find("deep.html: the page nests its elements too deeply"), std::string::npos)
+    EXPECT_NE(browser.ErrorText().find("deep.html: parsing the page takes more than the limit of 1 second"),
+              std::string::npos)
         << browser.ErrorText();
     // A thousand levels, far more than real pages have, are parsed.
     std::string deep;

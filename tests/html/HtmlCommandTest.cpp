@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +76,34 @@ TEST(HtmlCommandTest, AnUnloadableSourceIsAOneLineErrorWithStatusOne)
     EXPECT_EQ(run.Err, "quorvane html: cannot load " + missing + ": No such file or directory\n");
 }
 
+TEST(HtmlCommandTest, HostileSourcesAreOneLineErrorsWithStatusOne)
+{
+    char directory[] = "/tmp/quorvane-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string fifo = std::string(directory) + "/pipe.html";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string seven = std::string(directory) + "/seven.html";
+    std::ofstream(seven) << "<meta charset=utf-7><p>+ADw-script+AD4-</p>";
+    const struct {
+        std::string Source;
+        std::string Reason;
+    } cases[] = {
+        {fifo, "it is not a regular file"},
+        {"file:///etc/hostname%00.html", "the path of a file address may not hold a NUL byte (%00)"},
+        {seven, "the page declares the character set UTF-7, which pages may not use"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const TRun run = Html({"links", c.Source});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "quorvane html: cannot load " + c.Source + ": " + c.Reason + "\n");
+    }
+    unlink(seven.c_str());
+    unlink(fifo.c_str());
+    rmdir(directory);
+}
+
 TEST(HtmlCommandTest, UsageErrorsGiveStatus64)
 {
     const std::string page = DataPath("lower.html");
@@ -102,4 +134,22 @@ TEST_F(HtmlCommandHttpTest, ReadsPagesOverHttp)
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err,
               "quorvane html: cannot load " + Url("/missing.html") + ": the server answered with HTTP status 404\n");
+}
+
+TEST_F(HtmlCommandHttpTest, MisleadingTransferFailuresAreNamed)
+{
+    const struct {
+        std::string Path;
+        std::string Reason;
+    } cases[] = {
+        {"/br-invalid", "the body cannot be decoded as its Content-Encoding (br) says"},
+        {"/long-header", "the server's response headers exceed the limit of 102400 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        const TRun run = Html({"title", Url(c.Path)});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "quorvane html: cannot load " + Url(c.Path) + ": " + c.Reason + "\n");
+    }
 }

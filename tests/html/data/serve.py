@@ -4,6 +4,7 @@ Prints the port it listens on, then serves until its standard input is
 closed, so it ends with the test process that started it, whatever way
 that process ends.
 """
+import gzip
 import http.server
 import os
 import sys
@@ -17,6 +18,13 @@ PAGE = (b"<html><head><title>Served page</title></head><body>"
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def handle(self):
+        # A client that stops reading on purpose (a refused page) is no error.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def reply(self, status, body, content_type="text/html; charset=utf-8", headers=()):
         self.send_response(status)
@@ -42,6 +50,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(302, b"", headers=[("Location", "/loop")])
         elif path.startswith("/big/"):
             self.reply(200, b"<p>" + b"a" * int(path[5:]) + b"</p>")
+        elif path.startswith("/gzip-p/"):
+            body = gzip.compress(b"<p>" * int(path[8:]), 9)
+            self.reply(200, body, headers=[("Content-Encoding", "gzip")])
+        elif path == "/br-invalid":
+            self.reply(200, b"this is not brotli data at all", headers=[("Content-Encoding", "br")])
+        elif path == "/many-headers":
+            self.reply(200, PAGE, headers=[("X-Filler-%d" % i, "f" * 1000) for i in range(300)])
+        elif path == "/long-header":
+            self.reply(200, PAGE, headers=[("X-Filler", "f" * 300000)])
+        elif path.startswith("/unsized/"):
+            # No Content-Length: the body ends when the connection closes.
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            left = int(path[9:])
+            block = b"a" * 65536
+            while left > 0:
+                self.wfile.write(block[:min(left, len(block))])
+                left -= len(block)
+        elif path == "/utf7.html":
+            self.reply(200, b"<p>+ADw-script+AD4-</p>", "text/html; charset=utf-7")
         elif path == "/image.png":
             self.reply(200, b"\x89PNG\r\n", "image/png")
         elif path == "/slow":

@@ -1,0 +1,228 @@
+#include "platform/browser/IsolatedParse.h"
+
+#include <gumbo.h>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVANE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define QUORVANE_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+// Exit statuses of the parsing child.
+constexpr int ExitDone = 0;
+constexpr int ExitMemory = 3;
+constexpr int ExitWrite = 4;
+
+// Bytes the child's parser holds; the child is single-threaded.
+struct TParserBudget {
+    std::size_t Live = 0;
+    std::size_t Max = 0;
+};
+
+void* CountingAllocate(void* userdata, std::size_t size)
+{
+    auto* budget = static_cast<TParserBudget*>(userdata);
+    void* block = std::malloc(size);
+    if (block == nullptr)
+        _exit(ExitMemory);
+    budget->Live += malloc_usable_size(block);
+    // The parser cannot recover from a failed allocation, so the child ends
+    // here and the parent reports the budget.
+    if (budget->Live > budget->Max)
+        _exit(ExitMemory);
+    return block;
+}
+
+void CountingFree(void* userdata, void* block)
+{
+    if (block == nullptr)
+        return;
+    static_cast<TParserBudget*>(userdata)->Live -= malloc_usable_size(block);
+    std::free(block);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteText(int fd, const std::string& text)
+{
+    const std::uint64_t size = text.size();
+    return WriteAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && WriteAll(fd, text.data(), text.size());
+}
+
+// Address space the child has at the start, so its limit can be set above it.
+std::size_t CurrentAddressSpace()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0;
+    unsigned long pages = 0;
+    const int read = std::fscanf(statm, "%lu", &pages);
+    std::fclose(statm);
+    return read == 1 ? pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+[[noreturn]] void RunChild(const std::string& markup, const TParseLimits& limits, int fd)
+{
+    const rlim_t cpu = limits.CpuSeconds;
+    const rlimit cpuLimit{cpu, cpu + 1};
+    setrlimit(RLIMIT_CPU, &cpuLimit);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+#ifndef QUORVANE_SANITIZED
+    // A backstop for what the parser's own allocations do not count: the
+    // document's texts, which are smaller than the tree they come from.
+    if (const std::size_t base = CurrentAddressSpace(); base > 0) {
+        const rlim_t space = base + markup.size() + limits.MaxParserBytes + limits.MaxParserBytes / 2 + (64u << 20);
+        const rlimit spaceLimit{space, space};
+        setrlimit(RLIMIT_AS, &spaceLimit);
+    }
+#endif
+    try {
+        TParserBudget budget{0, limits.MaxParserBytes};
+        GumboOptions options = kGumboDefaultOptions;
+        options.allocator = &CountingAllocate;
+        options.deallocator = &CountingFree;
+        options.userdata = &budget;
+        const THTMLDocument document(markup, options);
+        const THTMLElement* body = document.Body();
+        const bool written = WriteAll(fd, body != nullptr ? "B" : "N", 1) && WriteText(fd, document.Title()) &&
+                             (body == nullptr || (WriteText(fd, body->TagName()) && WriteText(fd, body->InnerHTML()) &&
+                                                  WriteText(fd, body->InnerText())));
+        _exit(written ? ExitDone : ExitWrite);
+    } catch (const std::bad_alloc&) {
+        _exit(ExitMemory);
+    } catch (...) {
+        _exit(ExitWrite);
+    }
+}
+
+// Reads the child's answer as it comes, so the child never blocks on a full pipe.
+class TReader {
+public:
+    explicit TReader(int fd) : FFd(fd) {}
+
+    bool Read(char* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = read(FFd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool ReadText(std::string& text, std::size_t maxSize)
+    {
+        std::uint64_t size = 0;
+        if (!Read(reinterpret_cast<char*>(&size), sizeof size) || size > maxSize)
+            return false;
+        text.resize(static_cast<std::size_t>(size));
+        return Read(text.data(), text.size());
+    }
+
+    // Reads and drops whatever is left, up to the end of the pipe.
+    void Drain()
+    {
+        char buffer[4096];
+        while (true) {
+            const ssize_t n = read(FFd, buffer, sizeof buffer);
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            break;
+        }
+    }
+
+private:
+    int FFd;
+};
+
+std::string MiB(std::size_t bytes) { return std::to_string(bytes / (1024u * 1024u)) + " MiB"; }
+
+} // namespace
+
+TParseOutcome ParseIsolated(const std::string& markup, const TParseLimits& limits)
+{
+    TParseOutcome outcome;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        outcome.Error = std::string("the parser could not be started: ") + std::strerror(errno);
+        return outcome;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        outcome.Error = std::string("the parser could not be started: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return outcome;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        RunChild(markup, limits, fds[1]);
+    }
+    close(fds[1]);
+    // No text of the document is longer than what the parser could hold.
+    const std::size_t maxText = limits.MaxParserBytes + limits.MaxParserBytes / 2;
+    TReader reader(fds[0]);
+    char kind = 0;
+    std::string title, tagName, innerHtml, innerText;
+    bool complete = reader.Read(&kind, 1) && (kind == 'B' || kind == 'N') && reader.ReadText(title, maxText);
+    if (complete && kind == 'B')
+        complete = reader.ReadText(tagName, maxText) && reader.ReadText(innerHtml, maxText) &&
+                   reader.ReadText(innerText, maxText);
+    reader.Drain();
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == ExitDone && complete) {
+        std::unique_ptr<THTMLElement> body;
+        if (kind == 'B')
+            body = std::make_unique<THTMLElement>(std::move(tagName), std::move(innerHtml), std::move(innerText));
+        outcome.Document = std::make_unique<THTMLDocument>(std::move(title), std::move(body));
+        return outcome;
+    }
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
+        outcome.Error = "parsing the page takes more than the limit of " + std::to_string(limits.CpuSeconds) +
+                        (limits.CpuSeconds == 1 ? " second" : " seconds") + " of processor time";
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == ExitMemory)
+        outcome.Error = "parsing the page needs more than the limit of " + MiB(limits.MaxParserBytes) + " of memory";
+    else if (WIFSIGNALED(status))
+        outcome.Error = std::string("the parser failed (") + strsignal(WTERMSIG(status)) + ")";
+    else
+        outcome.Error = "the parser failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    return outcome;
+}
