@@ -3,6 +3,7 @@
 #include "cli/EvalCommand.h"
 #include "cli/HtmlCommand.h"
 #include "cli/PlotCommand.h"
+#include "platform/QuorvaneVersion.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <ostream>
 
-const char* const QuorvaneVersion = "1.2.1.56";
+const char* const QuorvaneVersion = QUORVANE_VERSION;
 
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error)
 {
@@ -39,7 +40,7 @@ bool OutputWritten(TCliStreams& io, const std::string& command)
     return false;
 }
 
-int RunCli(const std::vector<std::string>& args, TCliStreams io)
+int RunCliWith(const std::vector<std::string>& args, TCliStreams io, THtmlRunner html)
 {
     CLI::App app{"Quorvane: expression evaluator, function plots and HTML extraction", "quorvane"};
     app.set_version_flag("--version", std::string("quorvane ") + QuorvaneVersion);
@@ -47,7 +48,7 @@ int RunCli(const std::vector<std::string>& args, TCliStreams io)
 
     std::vector<TCliCommand> commands;
     commands.push_back(AddEvalCommand(app));
-    commands.push_back(AddHtmlCommand(app));
+    commands.push_back(AddHtmlCommand(app, args, html));
     commands.push_back(AddPlotCommand(app));
 
     // CLI11 takes the arguments last first.

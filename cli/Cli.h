@@ -11,7 +11,8 @@ class App;
 }
 
 /// The streams a command reads and writes; Interactive is true when the
-/// input is a terminal that a person types into. OutputFailed is set once a
+/// input is a terminal that a person types into, OutputIsTerminal when Out
+/// is one (both make eval flush each line). OutputFailed is set once a
 /// write error on Out has been reported.
 struct TCliStreams {
     std::istream& In;
@@ -19,6 +20,7 @@ struct TCliStreams {
     std::ostream& Err;
     bool Interactive = false;
     bool OutputFailed = false;
+    bool OutputIsTerminal = false;
 };
 
 /// A subcommand of the tool: its parser and what runs it once parsed.
@@ -29,6 +31,7 @@ struct TCliCommand {
 
 /// Exit statuses shared by the commands; 0, 1 and 2 are each command's own.
 constexpr int ExitUsage = 64;       // bad arguments
+constexpr int ExitUnavailable = 69; // a program the command runs is missing
 constexpr int ExitSoftware = 70;    // an unexpected internal error
 constexpr int ExitNoMemory = 71;    // out of memory
 constexpr int ExitIoError = 74;     // standard input, standard output or the output file failed
@@ -47,6 +50,22 @@ void ReportIoError(TCliStreams& io, const std::string& command, const std::strin
 /// The version the tool reports.
 extern const char* const QuorvaneVersion;
 
+struct THtmlOptions;
+
+/// Runs "html" once its arguments are parsed: in this process (RunHtml), or
+/// by starting the program that carries the browser (StartHtmlProgram).
+/// args are the tool's arguments as RunCliWith got them.
+using THtmlRunner = int (*)(const THtmlOptions& options, const std::vector<std::string>& args, TCliStreams& io);
+
 /// Runs the quorvane tool on its arguments (without the program name) and
-/// returns the exit status.
+/// returns the exit status; html runs through the given runner.
+int RunCliWith(const std::vector<std::string>& args, TCliStreams io, THtmlRunner html);
+
+/// Runs the quorvane tool with every command in this process; linking it
+/// brings in the browser and its network libraries.
 int RunCli(const std::vector<std::string>& args, TCliStreams io);
+
+/// The whole of a program's main(): sets up the locale and the standard
+/// streams, runs the tool on argv and turns the exceptions that escape it
+/// into their exit statuses.
+int CliMain(int argc, char** argv, THtmlRunner html);

@@ -28,6 +28,8 @@ struct TEvalOptions {
 
 enum class TOutcome { Evaluated, SyntaxError, Failed };
 
+const char* const EvalName = "quorvane eval";
+
 // The variable options and the properties they set.
 struct TVariableOption {
     const char* Flag;
@@ -42,7 +44,8 @@ const TVariableOption VariableOptions[] = {
 
 class TEvaluator {
 public:
-    TEvaluator(const TEvalOptions& options, TCliStreams& io) : FOptions(options), FIo(io), FOut(io.Out), FParser(nullptr)
+    TEvaluator(const TEvalOptions& options, TCliStreams& io)
+        : FOptions(options), FIo(io), FOut(io.Out), FParser(nullptr), FFlushEachLine(io.Interactive || io.OutputIsTerminal)
     {
         if (options.Precision)
             FParser.SetPrecision(*options.Precision);
@@ -53,8 +56,8 @@ public:
     }
 
     // One expression, one line of output; the status remembers the worst
-    // outcome. False when the line could not be written: there is no point
-    // in going on (a closed pipe would otherwise swallow all the input).
+    // outcome. False when the output failed: there is no point in going on
+    // (a closed pipe would otherwise swallow all the input).
     bool Run(const std::string& expression)
     {
         FParser.SetExpression(expression);
@@ -92,7 +95,18 @@ public:
         }
         if (FOptions.Json)
             FOut << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        return OutputWritten(FIo, "quorvane eval");
+        return Delivered();
+    }
+
+    // A person reading a terminal or typing the input sees each line as it
+    // is made. Elsewhere the lines collect in the stream's buffer, which is
+    // written when it is full; a write that failed leaves the stream bad at
+    // once, so a closed pipe still stops the command within one buffer.
+    bool Delivered()
+    {
+        if (FFlushEachLine || !FOut.good())
+            return OutputWritten(FIo, EvalName);
+        return true;
     }
 
     int Status() const { return FIo.OutputFailed ? ExitIoError : FFailed ? 2 : FSyntaxError ? 1 : 0; }
@@ -108,16 +122,10 @@ private:
     TCliStreams& FIo;
     std::ostream& FOut;
     TQParser FParser;
+    const bool FFlushEachLine;
     bool FFailed = false;
     bool FSyntaxError = false;
 };
-
-std::string WithoutLineEnd(std::string line)
-{
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
-}
 
 int RunEval(const TEvalOptions& options, TCliStreams& io)
 {
@@ -142,13 +150,26 @@ int RunEval(const TEvalOptions& options, TCliStreams& io)
                 break;
         }
     } else {
-        // errno is cleared before each read, so a read error keeps its own reason.
         std::string line;
-        for (errno = 0; std::getline(io.In, line); errno = 0)
-            if (!evaluator.Run(WithoutLineEnd(line)))
+        for (;;) {
+            // Never wait for input with results still held back: whoever
+            // feeds the lines one at a time waits for their results.
+            if (io.In.rdbuf()->in_avail() <= 0 && !OutputWritten(io, EvalName))
                 break;
+            // errno is cleared before each read, so a read error keeps its own reason.
+            errno = 0;
+            if (!std::getline(io.In, line))
+                break;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!evaluator.Run(line))
+                break;
+        }
         if (io.In.bad()) {
-            ReportIoError(io, "quorvane eval", "cannot read standard input", errno);
+            const int error = errno;
+            // The results before the failure go out before its report.
+            OutputWritten(io, EvalName);
+            ReportIoError(io, EvalName, "cannot read standard input", error);
             return ExitIoError;
         }
     }

@@ -1,87 +1,12 @@
 #include "cli/HtmlCommand.h"
 
-#include "html/TQHTML.h"
-#include "platform/Exception.h"
-#include "platform/TStrings.h"
-#include "platform/browser/TCppWebBrowser.h"
-
+// Only the arguments: what runs them needs the browser, which RunHtml and
+// quorvane-html bring in.
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <memory>
-#include <optional>
-#include <ostream>
 
-namespace {
-
-struct THtmlOptions {
-    std::string Command;
-    std::string Source;
-    std::optional<std::string> Start, Value, End;
-    bool Json = false;
-};
-
-std::string Dump(const nlohmann::json& json)
-{
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-int RunHtml(const THtmlOptions& options, TCliStreams& io)
-{
-    const bool vars = options.Command == "vars";
-    const bool marks = options.Start || options.Value || options.End;
-    if (vars && !(options.Start && options.Value && options.End)) {
-        io.Err << "quorvane html: vars needs --start, --value and --end (see quorvane html --help)\n";
-        return ExitUsage;
-    }
-    if (!vars && marks) {
-        io.Err << "quorvane html: --start, --value and --end belong to vars only (see quorvane html --help)\n";
-        return ExitUsage;
-    }
-
-    TCppWebBrowser browser(nullptr);
-    browser.Navigate(options.Source);
-    if (browser.Failed()) {
-        io.Err << "quorvane html: " << browser.ErrorText() << "\n";
-        return 1;
-    }
-    TQHTML html(nullptr);
-    html.Browser = &browser;
-    try {
-        if (options.Command == "title" || options.Command == "text" || options.Command == "html") {
-            const std::string text = options.Command == "title"  ? html.GetTitel()
-                                     : options.Command == "text" ? html.GetBodyText()
-                                                                 : html.GetBodyHtml();
-            if (options.Json)
-                io.Out << Dump({{"text", text}}) << "\n";
-            else
-                io.Out << text << "\n";
-            return 0;
-        }
-        TStringList entries;
-        bool result = false;
-        if (options.Command == "links")
-            result = html.GetAllLinks(entries);
-        else if (options.Command == "images")
-            result = html.GetAllImages(entries);
-        else
-            result = html.GetAllVar(entries, *options.Start, *options.Value, *options.End);
-        if (options.Json) {
-            io.Out << Dump({{"entries", entries.Lines()}, {"result", result}}) << "\n";
-        } else {
-            for (const std::string& entry : entries.Lines())
-                io.Out << entry << "\n";
-        }
-        return 0;
-    } catch (const Exception& e) {
-        io.Err << "quorvane html: " << options.Source << ": " << e.Message() << "\n";
-        return 1;
-    }
-}
-
-} // namespace
-
-TCliCommand AddHtmlCommand(CLI::App& app)
+TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, THtmlRunner run)
 {
     auto options = std::make_shared<THtmlOptions>();
     CLI::App* html = app.add_subcommand("html", "Read a page: its title, text or markup, or its links, images or marked values");
@@ -97,5 +22,5 @@ TCliCommand AddHtmlCommand(CLI::App& app)
     html->add_flag("--json", options->Json,
                    "Print {\"text\": ...} for the reads, {\"entries\": [...], \"result\": ...} for the scans");
     html->footer("Pages larger than 256 MiB are refused; network loads give up after 30 seconds.");
-    return {html, [options](TCliStreams& io) { return RunHtml(*options, io); }};
+    return {html, [options, &args, run](TCliStreams& io) { return run(*options, args, io); }};
 }

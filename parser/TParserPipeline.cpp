@@ -11,6 +11,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,24 +110,43 @@ void TParserPipeline::Compile()
         int Stage;
     };
     std::vector<Frame> frames{{&FRoot.Root, 0}};
+    // A handful of operands is searched along the list, which costs less
+    // than hashing; past that an index of the texts takes over.
+    constexpr std::size_t ListedOperands = 16;
     std::unordered_map<std::string, std::uint32_t> operandIndex;
+    const auto operandOf = [&](const std::string& text) -> std::pair<std::uint32_t, bool> {
+        const std::size_t count = program.Operands.size();
+        if (count <= ListedOperands) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (program.Operands[i] == text)
+                    return {static_cast<std::uint32_t>(i), false};
+        } else {
+            if (operandIndex.empty())
+                for (std::size_t i = 0; i < count; ++i)
+                    operandIndex.emplace(program.Operands[i], static_cast<std::uint32_t>(i));
+            if (const auto at = operandIndex.find(text); at != operandIndex.end())
+                return {at->second, false};
+            operandIndex.emplace(text, static_cast<std::uint32_t>(count));
+        }
+        program.Operands.push_back(text);
+        return {static_cast<std::uint32_t>(count), true};
+    };
     std::size_t depth = 0;
     while (!frames.empty()) {
         Frame& frame = frames.back();
         const Tree* n = frame.Node;
         const char op = OperatorOf(n->Text);
         if (op == 0) {
-            auto [at, added] = operandIndex.try_emplace(n->Text, static_cast<std::uint32_t>(program.Operands.size()));
+            const auto [index, added] = operandOf(n->Text);
             if (added) {
-                program.Operands.push_back(n->Text);
                 static const char* const variables[] = {"x", "a", "b", "c", "d"};
                 for (const char* name : variables)
                     if (SameTextAscii(n->Text, name))
-                        program.VariableOperands.push_back(at->second);
+                        program.VariableOperands.push_back(index);
                 if (SameTextAscii(n->Text, "x"))
-                    program.XOperands.push_back(at->second);
+                    program.XOperands.push_back(index);
             }
-            program.Steps.push_back({TProgram::OpOperand, 0, at->second});
+            program.Steps.push_back({TProgram::OpOperand, 0, index});
             program.StackDepth = std::max(program.StackDepth, ++depth);
             frames.pop_back();
             continue;
@@ -392,16 +412,20 @@ std::string TParserPipeline::WandleSinCosTanUm(std::string text) const
                                  {"lg", "g#"},  {"abs", "r#"}, {"mod", "m"}};
     std::string out;
     out.reserve(text.size() + text.size() / 2);
+    // The next three characters lowered as AnsiLowerCase lowers them,
+    // compared in place: no text is made per character.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::string three = AnsiLowerCase(text.substr(i, 3));
-        const std::string two = three.substr(0, 2);
+        const std::size_t left = text.size() - i;
+        const char next[3] = {lower(text[i]), left > 1 ? lower(text[i + 1]) : '\0', left > 2 ? lower(text[i + 2]) : '\0'};
         bool coded = false;
         for (const Code& code : codes) {
-            const std::string name = code.Name;
-            if ((name.size() == 3 ? three : two) == name) {
+            const std::size_t length = code.Name[2] == '\0' ? 2 : 3;
+            if (left >= length && next[0] == code.Name[0] && next[1] == code.Name[1] &&
+                (length == 2 || next[2] == code.Name[2])) {
                 out += code.Written;
-                i += name.size();
+                i += length;
                 coded = true;
                 break;
             }
@@ -555,17 +579,13 @@ bool TParserPipeline::IsCanonicalNumber(const std::string& text)
 
 bool TParserPipeline::IsZahl(std::string text) const
 {
-    static const char* const codes[] = {"s", "c", "t", "n", "g", "r"};
-    for (const char* code : codes)
-        if (text == code)
-            return true;
-    if (text.size() <= 2) {
-        static const char* const names[] = {"x", "a", "b", "c", "d", "pi", "e"};
-        const std::string lower = AnsiLowerCase(text);
-        for (const char* name : names)
-            if (lower == name)
-                return true;
-    }
+    // The function codes, then the variables and constants in any case.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (text.size() == 1)
+        return std::memchr("sctngr", text[0], 6) != nullptr || std::memchr("xabcde", lower(text[0]), 6) != nullptr ||
+               IsCanonicalNumber(text);
+    if (text.size() == 2 && lower(text[0]) == 'p' && lower(text[1]) == 'i')
+        return true;
     return IsCanonicalNumber(text);
 }
 

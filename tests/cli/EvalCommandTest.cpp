@@ -213,6 +213,55 @@ TEST(EvalCommand, AnOutputThatCannotBeWrittenFailsTheCommandAtOnce)
     }
 }
 
+// An output that keeps what is written and counts the flushes.
+class TCountingBuffer : public std::stringbuf {
+public:
+    int Flushes = 0;
+
+protected:
+    int sync() override
+    {
+        ++Flushes;
+        return std::stringbuf::sync();
+    }
+};
+
+TEST(EvalCommand, FlushesEachLineOnlyForAPerson)
+{
+    struct Case {
+        const char* why;
+        bool terminal;
+        std::vector<std::string> args;
+        int mostFlushes;
+        int leastFlushes;
+    } cases[] = {
+        {"lines of the input into a pipe", false, {"eval"}, 2, 0},
+        {"arguments into a pipe", false, {"eval", "1", "2", "3", "4", "5"}, 1, 0},
+        {"lines of the input onto a terminal", true, {"eval"}, 10000, 1000},
+        {"arguments onto a terminal", true, {"eval", "1", "2", "3", "4", "5"}, 10000, 5},
+    };
+    std::string lines, expected;
+    for (int i = 1; i <= 1000; ++i) {
+        lines += std::to_string(i) + "+1\n";
+        expected += std::to_string(i + 1) + "\n";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDecimalSeparator('.');
+        std::istringstream in(lines);
+        TCountingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        TCliStreams io{in, out, err, false};
+        io.OutputIsTerminal = c.terminal;
+        EXPECT_EQ(RunCli(c.args, io), 0);
+        EXPECT_EQ(buffer.str(), c.args.size() == 1 ? expected : "1\n2\n3\n4\n5\n");
+        EXPECT_LE(buffer.Flushes, c.mostFlushes);
+        EXPECT_GE(buffer.Flushes, c.leastFlushes);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
 TEST(EvalCommand, AReadErrorOfTheInputFailsTheCommand)
 {
     TFailingInput failing("1+1\n2*3");

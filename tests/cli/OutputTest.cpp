@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +42,8 @@ struct TChildRun {
 // Runs the program on args; setUp runs in the child before the program
 // starts, to put its standard streams, signals and limits in place.
 // Standard input is /dev/null unless setUp replaces it.
-TChildRun RunProgram(const std::vector<std::string>& args, const std::function<void()>& setUp)
+TChildRun RunProgram(const std::vector<std::string>& args, const std::function<void()>& setUp,
+                     const std::string& program = QUORVANE_PROGRAM)
 {
     std::FILE* err = std::tmpfile();
     if (!err)
@@ -51,9 +55,9 @@ TChildRun RunProgram(const std::vector<std::string>& args, const std::function<v
         dup2(fileno(err), STDERR_FILENO);
         setUp();
         std::vector<char*> argv;
-        std::string program = QUORVANE_PROGRAM;
+        std::string path = program;
         std::vector<std::string> copies = args;
-        argv.push_back(program.data());
+        argv.push_back(path.data());
         for (std::string& a : copies)
             argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -74,6 +78,12 @@ void OutputTo(const char* path)
 {
     const int fd = open(path, O_WRONLY);
     dup2(fd, STDOUT_FILENO);
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -134,6 +144,127 @@ TEST_F(Output, AClosedPipeStopsEvalAtOnce)
     // The child shared the input's file offset: it read one buffer, not 800 kB.
     EXPECT_LT(lseek(in, 0, SEEK_CUR), 65536);
     close(in);
+}
+
+TEST_F(Output, EveryLineArrivesThroughTheBuffer)
+{
+    const std::string input = Folder + "/input.txt", output = Folder + "/output.txt";
+    std::string expected;
+    {
+        std::ofstream lines(input);
+        for (int i = 0; i < 100000; ++i) {
+            lines << i << "+1\n";
+            expected += std::to_string(i + 1) + "\n";
+        }
+    }
+    std::ofstream{output};
+    const TChildRun r = RunProgram({"eval", "--separator", "."}, [&] {
+        dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+        OutputTo(output.c_str());
+    });
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_TRUE(Contents(output) == expected) << Lines(Contents(output)) << " lines";
+}
+
+// Whoever feeds eval one line at a time through pipes gets each result
+// before sending the next line, though the output is not a terminal.
+TEST_F(Output, ResultsArriveWhileTheInputStaysOpen)
+{
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(in[1]);
+        close(out[0]);
+        execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, "eval", "--separator", ".", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    const auto readLine = [&] {
+        std::string line;
+        char c = 0;
+        // A guard against a hang, not a measure: a result held back never comes.
+        pollfd ready{out[0], POLLIN, 0};
+        while (poll(&ready, 1, 60000) == 1 && read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    };
+    const struct {
+        const char* Sent;
+        const char* Result;
+    } exchanges[] = {{"1+1\n", "2"}, {"2*3\n", "6"}, {"1/0\n", "Division durch 0."}, {"(1\n", "Syntax Error"}};
+    for (const auto& e : exchanges) {
+        ASSERT_EQ(write(in[1], e.Sent, std::strlen(e.Sent)), static_cast<ssize_t>(std::strlen(e.Sent)));
+        EXPECT_EQ(readLine(), e.Result);
+    }
+    close(in[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// The browser's network libraries are html's alone: the other commands
+// start without them. LD_DEBUG makes the loader name every library it loads.
+TEST_F(Output, OnlyHtmlLoadsTheNetworkLibraries)
+{
+    const std::string page = Folder + "/page.html";
+    std::ofstream(page) << "<html><head><title>A page</title></head><body>text</body></html>";
+    const struct {
+        std::vector<std::string> Args;
+        bool Network;
+    } cases[] = {
+        {{"eval", "1"}, false},
+        {{"plot", "-o", Folder + "/plot.png"}, false},
+        {{"html", "title", page}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        const TChildRun r = RunProgram(c.Args, [] {
+            setenv("LD_DEBUG", "libs", 1);
+            OutputTo("/dev/null");
+        });
+        EXPECT_EQ(r.Status, 0);
+        ASSERT_NE(r.Err.find("libstdc++"), std::string::npos) << "the loader reported nothing";
+        EXPECT_EQ(r.Err.find("libcurl") != std::string::npos, c.Network);
+        EXPECT_EQ(r.Err.find("libgumbo") != std::string::npos, c.Network);
+    }
+}
+
+// quorvane html runs quorvane-html from beside quorvane (or from the libexec
+// folder): a quorvane on its own reports that html cannot start.
+TEST_F(Output, HtmlRunsTheProgramBesideQuorvane)
+{
+    if (std::filesystem::exists(QUORVANE_INSTALLED_HTML_PROGRAM))
+        GTEST_SKIP() << "quorvane-html is installed in " << QUORVANE_INSTALLED_HTML_PROGRAM;
+    const std::string page = Folder + "/page.html", output = Folder + "/output.txt";
+    std::ofstream(page) << "<html><head><title>A page</title></head><body>text</body></html>";
+    const std::string alone = Folder + "/quorvane";
+    std::filesystem::copy_file(QUORVANE_PROGRAM, alone);
+    std::ofstream{output};
+    TChildRun r = RunProgram({"html", "title", page}, [&] { OutputTo(output.c_str()); }, alone);
+    EXPECT_EQ(r.Status, ExitUnavailable);
+    EXPECT_EQ(r.Err, "quorvane html: cannot start quorvane-html: No such file or directory\n");
+    EXPECT_EQ(Contents(output), "");
+
+    std::filesystem::copy_file(QUORVANE_HTML_PROGRAM, Folder + "/quorvane-html");
+    r = RunProgram({"html", "--json", "title", page}, [&] { OutputTo(output.c_str()); }, alone);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(Contents(output), "{\"text\":\"A page\"}\n");
+    // Usage errors and load failures keep their statuses through the other program.
+    r = RunProgram({"html", "title", Folder + "/missing.html"}, [] {}, alone);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(Lines(r.Err), 1) << r.Err;
+    r = RunProgram({"html", "vars", page}, [] {}, alone);
+    EXPECT_EQ(r.Status, ExitUsage);
+    EXPECT_EQ(Lines(r.Err), 1) << r.Err;
 }
 
 TEST_F(Output, AnUnreadableInputIsReported)

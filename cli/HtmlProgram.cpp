@@ -1,0 +1,54 @@
+#include "cli/HtmlCommand.h"
+
+#include <cerrno>
+#include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const HtmlProgramName = "quorvane-html";
+
+// Where quorvane-html may be: beside the running program (the build tree, or
+// an installation into one folder), then the libexec folder relative to it
+// (a moved installation), then the libexec folder it was installed to.
+std::vector<std::string> HtmlProgramPaths()
+{
+    std::vector<std::string> paths;
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        std::string folder(self, static_cast<std::size_t>(length));
+        folder.erase(folder.rfind('/') + 1);
+        paths.push_back(folder + HtmlProgramName);
+        paths.push_back(folder + QUORVANE_RELATIVE_LIBEXEC_DIR "/" + HtmlProgramName);
+    }
+    paths.push_back(std::string(QUORVANE_LIBEXEC_DIR "/") + HtmlProgramName);
+    return paths;
+}
+
+} // namespace
+
+int StartHtmlProgram(const THtmlOptions& /*options*/, const std::vector<std::string>& args, TCliStreams& io)
+{
+    // Nothing held in this process's buffers may be lost by the exec.
+    io.Out.flush();
+    io.Err.flush();
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv{const_cast<char*>(HtmlProgramName)};
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // A missing candidate is passed over; any other failure is the one to report.
+    int error = ENOENT;
+    for (const std::string& path : HtmlProgramPaths()) {
+        execv(path.c_str(), argv.data());
+        if (errno != ENOENT || error == ENOENT)
+            error = errno;
+    }
+    ReportIoError(io, "quorvane html", std::string("cannot start ") + HtmlProgramName, error);
+    return ExitUnavailable;
+}
