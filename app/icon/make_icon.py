@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the evaluator's 32x32, 16-colour icon and writes it twice: as an XPM
-that the program compiles in, and as a 4-bit indexed PNG that is installed for
-the desktop. Run it again after changing the drawing; both files are kept in
-the repository so that building needs no Python."""
+"""Draws the evaluator's 32x32, 16-colour icon and writes it as an XPM that
+the program compiles in and as a 4-bit indexed PNG that is installed for the
+desktop, and writes the same drawing at 64, 128 and 256 pixels (smoothed,
+RGBA) for the desktop's larger icon sizes. Run it again after changing the
+drawing; all files are kept in the repository so that building needs no
+Python."""
 
 import math
 import os
@@ -28,44 +30,74 @@ PALETTE = {
 }
 
 
-def draw():
-    """Returns 32 rows of palette keys: a navy tile with a bevel, a white
-    ring with a tail (the Q of Quorvane) and a yellow equals sign inside."""
-    px = [["." for _ in range(SIZE)] for _ in range(SIZE)]
-    for y in range(SIZE):
-        for x in range(SIZE):
-            # Rounded tile from 1 to 30 with a corner radius of 4.
-            cx = min(max(x, 5), 26)
-            cy = min(max(y, 5), 26)
-            if (x - cx) ** 2 + (y - cy) ** 2 > 16 or not (1 <= x <= 30 and 1 <= y <= 30):
-                continue
-            edge = (x - cx) ** 2 + (y - cy) ** 2 > 9 or x in (1, 30) or y in (1, 30)
-            if edge:
-                px[y][x] = "a" if x + y < SIZE else "k"
-            else:
-                px[y][x] = "n" if x + y > 24 else "b"
+def key_at(x, y):
+    """Returns the palette key of the drawing at the point (x, y) of the
+    32x32 grid, where pixel (i, j) covers [i - 0.5, i + 0.5) x [j - 0.5,
+    j + 0.5): a navy tile with a bevel, a white ring with a tail (the Q of
+    Quorvane) and a yellow equals sign inside. At whole numbers it gives the
+    pixels of the 32x32 icon; between them it gives the same shapes finer,
+    for the larger sizes."""
+    key = "."
+    # Rounded tile from 1 to 30 with a corner radius of 4.
+    cx = min(max(x, 5), 26)
+    cy = min(max(y, 5), 26)
+    corner = (x - cx) ** 2 + (y - cy) ** 2
+    if corner <= 16 and 0.5 <= x < 30.5 and 0.5 <= y < 30.5:
+        edge = corner > 9 or not (1.5 <= x < 29.5) or not (1.5 <= y < 29.5)
+        if edge:
+            key = "a" if x + y < SIZE else "k"
+        else:
+            key = "n" if x + y > 24 else "b"
     # The ring: centre (15, 14.5), radii 6.5 to 10.
-    for y in range(SIZE):
-        for x in range(SIZE):
-            d = math.hypot(x - 15.0, y - 14.5)
-            if 6.5 <= d <= 10.0:
-                px[y][x] = "w" if d < 9.0 else "s"
-    # The tail of the Q, a thick diagonal to the lower right.
-    for i in range(8):
-        for w in range(3):
-            x, y = 19 + i, 20 + i - 1 + w
-            if 2 <= x <= 28 and 2 <= y <= 28:
-                px[y][x] = "w" if w < 2 else "s"
-    # The equals sign in the middle.
-    for x in range(11, 20):
-        for y in (11, 12, 16, 17):
-            px[y][x] = "y"
-    for x in range(12, 21):
-        for y in (13, 18):
-            if px[y][x] == "y":
-                continue
-            px[y][x] = "k"
-    return ["".join(row) for row in px]
+    d = math.hypot(x - 15.0, y - 14.5)
+    if 6.5 <= d <= 10.0:
+        key = "w" if d < 9.0 else "s"
+    # The tail of the Q, a thick diagonal to the lower right, three pixels
+    # high: two white, one silver below.
+    band = math.floor(y - x + 0.5)
+    if 18.5 <= x < 26.5 and 0 <= band <= 2 and 1.5 <= x < 28.5 and 1.5 <= y < 28.5:
+        key = "w" if band < 2 else "s"
+    # The equals sign in the middle, with a black shadow below each bar.
+    if 10.5 <= x < 19.5 and (10.5 <= y < 12.5 or 15.5 <= y < 17.5):
+        key = "y"
+    elif 11.5 <= x < 20.5 and (12.5 <= y < 13.5 or 17.5 <= y < 18.5):
+        key = "k"
+    return key
+
+
+def draw():
+    """Returns the 32 rows of palette keys of the 32x32 icon."""
+    return ["".join(key_at(x, y) for x in range(SIZE)) for y in range(SIZE)]
+
+
+def draw_rgba(size, samples=4):
+    """Returns size rows of RGBA pixels of the same drawing at size x size,
+    each pixel the average of samples x samples points, so edges are smooth."""
+    scale = size / SIZE
+    rows = []
+    for j in range(size):
+        row = bytearray()
+        for i in range(size):
+            r = g = b = a = 0
+            for sj in range(samples):
+                for si in range(samples):
+                    x = (i + (si + 0.5) / samples) / scale - 0.5
+                    y = (j + (sj + 0.5) / samples) / scale - 0.5
+                    colour = PALETTE[key_at(x, y)]
+                    if colour is not None:
+                        r += colour[0]
+                        g += colour[1]
+                        b += colour[2]
+                        a += 1
+            n = samples * samples
+            if a:
+                # Colour averaged over the covered points only, so edges do
+                # not darken towards the transparent outside.
+                row += bytes((round(r / a), round(g / a), round(b / a), round(255 * a / n)))
+            else:
+                row += bytes(4)
+        rows.append(bytes(row))
+    return rows
 
 
 def write_xpm(rows, path):
@@ -84,7 +116,24 @@ def write_xpm(rows, path):
         f.write("\n".join(lines) + "\n")
 
 
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def write_png_file(path, size, bit_depth, colour_type, chunks, raw):
+    png = b"\x89PNG\r\n\x1a\n"
+    png += png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, bit_depth, colour_type, 0, 0, 0))
+    for kind, data in chunks:
+        png += png_chunk(kind, data)
+    png += png_chunk(b"IDAT", zlib.compress(raw, 9))
+    png += png_chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
 def write_png(rows, path):
+    """The 32x32 icon as a 4-bit indexed PNG."""
     keys = ["."] + sorted({c for row in rows for c in row} - {"."})
     assert len(keys) <= 16
     index = {k: i for i, k in enumerate(keys)}
@@ -96,19 +145,17 @@ def write_png(rows, path):
         for x in range(0, SIZE, 2):
             line.append(index[row[x]] << 4 | index[row[x + 1]])
         raw += bytes(line)
+    write_png_file(path, SIZE, 4, 3, [(b"PLTE", plte), (b"tRNS", trns)], raw)
 
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0))
-    png += chunk(b"PLTE", plte)
-    png += chunk(b"tRNS", trns)
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+def write_png_rgba(rows, path):
+    """A larger size as an 8-bit RGBA PNG."""
+    raw = b"".join(b"\x00" + row for row in rows)
+    write_png_file(path, len(rows), 8, 6, [], raw)
+
+
+# The larger sizes installed for the desktop, beside the 32x32 one.
+LARGE_SIZES = (64, 128, 256)
 
 
 if __name__ == "__main__":
@@ -116,3 +163,5 @@ if __name__ == "__main__":
     rows = draw()
     write_xpm(rows, os.path.join(here, "quorvane-evaluator.xpm"))
     write_png(rows, os.path.join(here, "quorvane-evaluator.png"))
+    for size in LARGE_SIZES:
+        write_png_rgba(draw_rgba(size), os.path.join(here, f"quorvane-evaluator-{size}.png"))

@@ -6,14 +6,14 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(path bin/quorvane-evaluator
-             share/applications/quorvane-evaluator.desktop
+             share/applications/io.github.quorvane.Evaluator.desktop
              share/icons/hicolor/32x32/apps/quorvane-evaluator.png)
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
-file(READ ${PREFIX}/share/applications/quorvane-evaluator.desktop desktop)
-foreach(entry "Type=Application" "Comment=Expression Evaluator"
+file(READ ${PREFIX}/share/applications/io.github.quorvane.Evaluator.desktop desktop)
+foreach(entry "Type=Application" "Comment=Evaluate arithmetic expressions with functions, constants and variables"
               "Icon=quorvane-evaluator" "Exec=quorvane-evaluator")
   string(FIND "${desktop}" "\n${entry}\n" at)
   if(at EQUAL -1)

@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# Installs the build into a scratch prefix and checks the manual pages, the
+# shell completion, the desktop entry, the metainfo and the icons.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(expected)
+if(WITH_CLI)
+  list(APPEND expected ${MANDIR}/man1/quorvane.1 ${BASH_DIR}/quorvane ${ZSH_DIR}/_quorvane)
+endif()
+if(WITH_APP)
+  list(APPEND expected
+    ${MANDIR}/man1/quorvane-evaluator.1
+    ${DATADIR}/applications/io.github.quorvane.Evaluator.desktop
+    ${DATADIR}/metainfo/io.github.quorvane.Evaluator.metainfo.xml)
+  foreach(size 32 64 128 256)
+    list(APPEND expected ${DATADIR}/icons/hicolor/${size}x${size}/apps/quorvane-evaluator.png)
+  endforeach()
+endif()
+foreach(path IN LISTS expected)
+  if(IS_ABSOLUTE ${path})
+    message(FATAL_ERROR "installed outside the prefix: ${path}")
+  endif()
+  if(NOT EXISTS ${PREFIX}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+# bash-completion loads the file named after the command it completes.
+if(WITH_CLI AND NOT BASH_DIR MATCHES "bash-completion/completions$")
+  message(FATAL_ERROR "the bash completion is not in a bash-completion folder: ${BASH_DIR}")
+endif()
