@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/QuorvaneVersion.h"
+
 #include <string>
 
 class QApplication;
@@ -8,7 +10,7 @@ class QApplication;
 inline constexpr const char* kApplicationTitle = "Quorvane Expression-Evaluator";
 inline constexpr const char* kApplicationName = "quorvane-evaluator";
 inline constexpr const char* kOrganisationName = "Quorvane";
-inline constexpr const char* kApplicationVersion = "1.2.1.56";
+inline constexpr const char* kApplicationVersion = QUORVANE_VERSION;
 
 /// Prepares the process for the window once QApplication exists: the
 /// version data and icon on the Qt application object, the decimal separator

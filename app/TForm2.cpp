@@ -3,6 +3,7 @@
 #include "app/TCompactCheckBoxStyle.h"
 #include "app/icon/quorvane-evaluator.xpm"
 #include "platform/Application.h"
+#include "platform/QuorvaneVersion.h"
 #include "platform/Shell.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ void RunHandler(TForm2* form, void (TForm2::*handler)())
 TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Quorvane Expression-Evaluator 1.2"));
+    setWindowTitle(QStringLiteral("Quorvane Expression-Evaluator " QUORVANE_VERSION_SHORT));
     setWindowIcon(QIcon(QPixmap(QuorvaneEvaluatorIcon)));
     SubstituteMetricCompatibleFonts();
     setFont(SansSerif11());
@@ -132,7 +133,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     Label5->move(64, 0);
     Label5->adjustSize();
 
-    Label6 = new QLabel(QStringLiteral("Expression-Evaluator 1.2"), this);
+    Label6 = new QLabel(QStringLiteral("Expression-Evaluator " QUORVANE_VERSION_SHORT), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setFont(Arial(21));
     Label6->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quorvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
 # Adds one GoogleTest program that links the libraries under test; the
 # libraries' own sources are never compiled into a test.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parser/Tree.h"
+#include "platform/QuorvaneExport.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@
 // before the parts become operands), so Build rejects it at once; the one
 // exception, a decimal separator that is itself a parenthesis, is left to
 // the caller (see CanBuild).
-class TTreeBuilder {
+class QUORVANE_EXPORT TTreeBuilder {
 public:
     using TOperandTest = std::function<bool(const std::string&)>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/QuorvaneExport.h"
 
 #include <functional>
 #include <string>
@@ -8,7 +9,7 @@
 /// The application object's hooks: what a program (the Qt window, the
 /// command line, a test) does when a component hands control back to the
 /// message loop, shows an exception, or asks to terminate.
-class TApplication {
+class QUORVANE_EXPORT TApplication {
 public:
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string title) { FTitle = std::move(title); }
@@ -40,4 +41,4 @@ private:
 };
 
 /// The one application object of the process.
-TApplication& Application();
+QUORVANE_EXPORT TApplication& Application();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include "platform/Exception.h"
+#include "platform/QuorvaneExport.h"
 
 #include <functional>
 #include <limits>
@@ -22,7 +23,7 @@ using TPropertyValue = std::variant<std::int64_t, bool, std::string, long double
 /// One published property: its name, type and default, how to read and write
 /// it, and whether it is stored in form-resource text at all. Values equal to
 /// the default are never stored.
-struct TPropertyInfo {
+struct QUORVANE_EXPORT TPropertyInfo {
     std::string Name;
     TPropertyType Type = TPropertyType::Integer;
     TPropertyValue Default;
@@ -122,7 +123,7 @@ TPropertyInfo PublishedReadOnly(std::string name, R (C::*getter)() const)
 /// The component base class: a component may own others, which it destroys
 /// with itself; it has a Name and a Tag and describes its published
 /// properties for form-resource text.
-class TComponent {
+class QUORVANE_EXPORT TComponent {
 public:
     /// Creates the component; a non-null owner takes ownership of it.
     explicit TComponent(TComponent* owner);
@@ -163,17 +164,17 @@ private:
 };
 
 /// A registered component class: its name and how to create one.
-struct TComponentClass {
+struct QUORVANE_EXPORT TComponentClass {
     std::string Name;
     std::function<std::unique_ptr<TComponent>()> Create;
 };
 
 /// Puts component classes on a page of the component palette; registering
 /// a class again replaces its entry.
-void RegisterComponents(const std::string& page, const std::vector<TComponentClass>& classes);
+QUORVANE_EXPORT void RegisterComponents(const std::string& page, const std::vector<TComponentClass>& classes);
 
 /// The registered class of that name, or nullptr.
-const TComponentClass* FindComponentClass(const std::string& name);
+QUORVANE_EXPORT const TComponentClass* FindComponentClass(const std::string& name);
 
 /// The names of the classes on a palette page, in registration order.
-std::vector<std::string> PaletteClasses(const std::string& page);
+QUORVANE_EXPORT std::vector<std::string> PaletteClasses(const std::string& page);

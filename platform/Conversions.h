@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,12 +12,12 @@
 /// optional sign, digits with at most one separator, and an optional exponent
 /// with "E" or "e". Returns false for any other text and for a value beyond
 /// the extended range.
-bool TryStrToFloat(const std::string& text, long double& value, char separator);
+QUORVANE_EXPORT bool TryStrToFloat(const std::string& text, long double& value, char separator);
 
 /// Float to text in the general format with 15 significant digits: fixed
 /// notation for decimal exponents from -3 to 15, scientific ("1E20", "1.5E-7")
 /// otherwise, no trailing zeros; "NAN", "INF" and "-INF" for the special values.
-std::string FloatToStr(double value, char separator);
+QUORVANE_EXPORT std::string FloatToStr(double value, char separator);
 
 /// The extended text-to-number routine: reads the longest numeric prefix
 /// (leading white space, a sign, INF or NAN only directly after a sign, digits
@@ -23,14 +25,14 @@ std::string FloatToStr(double value, char separator);
 /// Only 19 significant digits count. A written exponent beyond 4932 saturates
 /// (largest finite value, or 0 when negative); any other value beyond the
 /// extended range raises EOverflow.
-long double TextToExtended(const std::string& text);
+QUORVANE_EXPORT long double TextToExtended(const std::string& text);
 
 enum class TFloatSpecial { None, NaN, Infinite };
 
 /// The fixed-point digits of a value: Digits holds decimal digits only, and
 /// PointPos of them stand before the decimal point (0 or less: that many zeros
 /// stand between the point and the digits).
-struct TFloatDigits {
+struct QUORVANE_EXPORT TFloatDigits {
     std::string Digits;
     std::int64_t PointPos = 1;
     bool Negative = false;
@@ -44,15 +46,15 @@ struct TFloatDigits {
 /// digits only the leading 19 are computed and the rest are zeros; the
 /// digits end after the integer part or after 40 characters, whichever
 /// comes later. Zero gives decimals + 1 zeros (at most 40) at point position 1.
-TFloatDigits FloatToDigits(long double value, int decimals);
+QUORVANE_EXPORT TFloatDigits FloatToDigits(long double value, int decimals);
 
 /// x as the parsers read back their own result text of it at the given number
 /// of decimals (the plot's x at 8): the value of the text that FloatToDigits
 /// gives, with a one-character decimal symbol, read by TextToExtended. So
 /// EOverflow beyond the double range, NaN and infinity give 0 (their texts
 /// NAN and INF carry no sign), and -infinity stays.
-long double RoundToDecimals(long double x, int decimals);
+QUORVANE_EXPORT long double RoundToDecimals(long double x, int decimals);
 
 /// Lower case for the names the parsers compare with (ASCII letters only; all
 /// other bytes, including UTF-8 sequences, stay as they are).
-std::string AnsiLowerCase(std::string text);
+QUORVANE_EXPORT std::string AnsiLowerCase(std::string text);

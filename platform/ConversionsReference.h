@@ -6,16 +6,17 @@
 // the fast routines must match bit for bit.
 
 #include "platform/Conversions.h"
+#include "platform/QuorvaneExport.h"
 
 #include <string>
 
 /// TextToExtended by way of a canonical text read by strtold in the C locale.
-long double TextToExtendedReference(const std::string& text);
+QUORVANE_EXPORT long double TextToExtendedReference(const std::string& text);
 
 /// FloatToDigits with the power of ten from powl.
-TFloatDigits FloatToDigitsReference(long double value, int decimals);
+QUORVANE_EXPORT TFloatDigits FloatToDigitsReference(long double value, int decimals);
 
 /// RoundToDecimals as the text round trip itself: the digits of
 /// FloatToDigitsReference written out with "." ("NAN", "INF" and "-INF" for
 /// the special values) and read back by TextToExtendedReference.
-long double RoundToDecimalsReference(long double x, int decimals);
+QUORVANE_EXPORT long double RoundToDecimalsReference(long double x, int decimals);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 #include <stdexcept>
 #include <string>
 
 /// The platform's general exception class: every error the components raise
 /// is an Exception or one of its descendants, and carries a message text.
-class Exception : public std::exception {
+class QUORVANE_EXPORT Exception : public std::exception {
 public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
 
@@ -20,7 +22,7 @@ private:
 };
 
 #define QUORVANE_EXCEPTION_CLASS(Name, Base)                               \
-    class Name : public Base {                                           \
+    class QUORVANE_EXPORT Name : public Base {                           \
     public:                                                              \
         using Base::Base;                                                \
         const char* ClassName() const noexcept override { return #Name; } \
@@ -30,21 +32,21 @@ private:
 QUORVANE_EXCEPTION_CLASS(EMathError, Exception);
 
 /// An invalid operation: inf - inf, inf / inf, a comparison with not-a-number.
-class EInvalidOp : public EMathError {
+class QUORVANE_EXPORT EInvalidOp : public EMathError {
 public:
     EInvalidOp() : EMathError("Invalid floating point operation") {}
     const char* ClassName() const noexcept override { return "EInvalidOp"; }
 };
 
 /// A division of a finite non-zero value by zero.
-class EZeroDivide : public EMathError {
+class QUORVANE_EXPORT EZeroDivide : public EMathError {
 public:
     EZeroDivide() : EMathError("Floating point division by zero") {}
     const char* ClassName() const noexcept override { return "EZeroDivide"; }
 };
 
 /// A result beyond the range of its type.
-class EOverflow : public EMathError {
+class QUORVANE_EXPORT EOverflow : public EMathError {
 public:
     EOverflow() : EMathError("Floating point overflow") {}
     const char* ClassName() const noexcept override { return "EOverflow"; }
@@ -58,4 +60,4 @@ QUORVANE_EXCEPTION_CLASS(EConvertError, Exception);
 
 /// The message as the platform's exception display shows it: a full stop is
 /// added when the code of the last character is greater than that of ".".
-std::string MessageWithFullStop(const std::string& message);
+QUORVANE_EXPORT std::string MessageWithFullStop(const std::string& message);

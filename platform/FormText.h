@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/QuorvaneExport.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@
 /// Only stored properties whose values differ from their defaults appear.
 /// Floats are written in their shortest exact form, the special values as
 /// INF, -INF and NAN; everything written reads back to the same values.
-std::string WriteComponentText(const TComponent& component);
+QUORVANE_EXPORT std::string WriteComponentText(const TComponent& component);
 
 /// Creates a component from form-resource text: the class named in the object
 /// line, taken from the palette, with the properties the text sets. Malformed
@@ -24,8 +25,8 @@ std::string WriteComponentText(const TComponent& component);
 /// A string is quoted runs and #N codes written without blanks between them,
 /// or such pieces joined by "+"; in a list, blank-separated strings are
 /// separate lines. Integers are decimal or "$" hexadecimal.
-std::unique_ptr<TComponent> ReadComponentText(const std::string& text);
+QUORVANE_EXPORT std::unique_ptr<TComponent> ReadComponentText(const std::string& text);
 
 /// Quotes a text the way form-resource text writes it: in single quotes with
 /// '' for a quote, control characters as #N between the quoted runs.
-std::string QuoteFormString(const std::string& text);
+QUORVANE_EXPORT std::string QuoteFormString(const std::string& text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 // The numeric environment of the components: round to nearest with a 64-bit
 // significand (the x87 default for long double), where an invalid operation, a
 // division by zero and an overflow raise EInvalidOp, EZeroDivide and EOverflow,
@@ -20,21 +22,21 @@
 #endif
 
 /// a + b; raises EInvalidOp for inf + -inf, EOverflow beyond the extended range.
-long double CheckedAdd(long double a, long double b);
+QUORVANE_EXPORT long double CheckedAdd(long double a, long double b);
 /// a - b; raises EInvalidOp for inf - inf, EOverflow beyond the extended range.
-long double CheckedSub(long double a, long double b);
+QUORVANE_EXPORT long double CheckedSub(long double a, long double b);
 /// a * b; raises EInvalidOp for 0 * inf, EOverflow beyond the extended range.
-long double CheckedMul(long double a, long double b);
+QUORVANE_EXPORT long double CheckedMul(long double a, long double b);
 /// a / b; raises EZeroDivide for x / 0, EInvalidOp for 0 / 0 and inf / inf,
 /// EOverflow beyond the extended range.
-long double CheckedDiv(long double a, long double b);
+QUORVANE_EXPORT long double CheckedDiv(long double a, long double b);
 
 /// Rounds to double precision (round to nearest); raises EOverflow when a
 /// finite value lies beyond the double range.
-double RoundToDouble(long double v);
+QUORVANE_EXPORT double RoundToDouble(long double v);
 
 /// v == 0 as the environment compares: raises EInvalidOp when v is not a number.
-bool CompareEqualZero(long double v);
+QUORVANE_EXPORT bool CompareEqualZero(long double v);
 
 #if defined(__x86_64__)
 
@@ -49,7 +51,7 @@ bool CompareEqualZero(long double v);
 // settings switches, and only that one restores. The exception flags are left
 // as the arithmetic leaves them, as any maths library does, except where the
 // caller's own masks would turn one into a trap (see Restore).
-class TFloatControlGuard {
+class QUORVANE_EXPORT TFloatControlGuard {
 public:
     TFloatControlGuard() noexcept
     {
@@ -96,7 +98,7 @@ private:
 // unless a program asks for them through non-standard calls, so the rounding
 // mode is the one setting that can change a result; flush-to-zero modes are
 // not touched there.
-class TFloatControlGuard {
+class QUORVANE_EXPORT TFloatControlGuard {
 public:
     TFloatControlGuard() noexcept : FCallerRounding(std::fegetround())
     {

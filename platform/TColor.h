@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/QuorvaneExport.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,7 +74,7 @@ constexpr TColor clMenuBar = SystemColor(30);
 /// The RGB value a colour paints with: a system colour is looked up in the
 /// fixed table of the classic desktop scheme by its low byte (an index
 /// without an entry gives black); any other value is returned unchanged.
-TColor ColorToRGB(TColor color);
+QUORVANE_EXPORT TColor ColorToRGB(TColor color);
 
 inline std::uint8_t GetRValue(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
 inline std::uint8_t GetGValue(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
@@ -80,18 +82,18 @@ inline std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>((c >>
 
 /// The colour names, the standard colours first and then the system colours;
 /// form-resource text writes a colour property with its name when it has one.
-const std::vector<std::pair<std::string, std::int64_t>>& ColorIdents();
+QUORVANE_EXPORT const std::vector<std::pair<std::string, std::int64_t>>& ColorIdents();
 
 /// Reads the platform's integer text: an optional sign and decimal digits
 /// (leading zeros do not make it octal), or "$" and up to 16 hexadecimal
 /// digits, where a value up to $FFFFFFFF is a 32-bit pattern ($8000000F is
 /// -2147483633). Returns false for any other text or a value beyond 64 bits.
-bool TryIntegerText(std::string_view text, std::int64_t& value);
+QUORVANE_EXPORT bool TryIntegerText(std::string_view text, std::int64_t& value);
 
 /// Reads a colour: a name from ColorIdents (in any letter case) or integer
 /// text as TryIntegerText reads it, within the 32-bit range. Raises
 /// EConvertError naming the text when it is malformed or out of range.
-TColor ColorFromText(std::string_view text);
+QUORVANE_EXPORT TColor ColorFromText(std::string_view text);
 
 /// The text of a colour: its name when it has one, else its decimal value.
-std::string ColorToText(TColor color);
+QUORVANE_EXPORT std::string ColorToText(TColor color);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/QuorvaneExport.h"
 #include "platform/TStrings.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 
 /// The list box as components see it: a component whose Items hold its
 /// lines. It draws nothing; a window shows the Items its own way.
-class TListBox : public TComponent {
+class QUORVANE_EXPORT TListBox : public TComponent {
 public:
     explicit TListBox(TComponent* owner);
 

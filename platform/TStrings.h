@@ -1,19 +1,20 @@
 #pragma once
 
 #include "platform/Exception.h"
+#include "platform/QuorvaneExport.h"
 
 #include <string>
 #include <vector>
 
 /// Raised for a line index outside a string list.
-class EStringListError : public Exception {
+class QUORVANE_EXPORT EStringListError : public Exception {
 public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EStringListError"; }
 };
 
 /// A list of text lines, as list boxes and components hand them around.
-class TStrings {
+class QUORVANE_EXPORT TStrings {
 public:
     virtual ~TStrings() = default;
 
@@ -40,7 +41,7 @@ protected:
 };
 
 /// The string list that owns its lines.
-class TStringList : public TStrings {
+class QUORVANE_EXPORT TStringList : public TStrings {
 public:
     TStringList() = default;
     explicit TStringList(std::vector<std::string> lines) : FLines(std::move(lines)) {}

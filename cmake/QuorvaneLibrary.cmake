@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: MIT
+# quorvane_add_library(<name> SOURCES <files...> [HEADERS <files...>] EXPORT <set>)
+# Adds the component library quorvane_<name> with the alias Quorvane::<name>
+# (exported under the same name), static unless BUILD_SHARED_LIBS is on.
+# HEADERS are the public headers, installed under include/quorvane/<folder>/;
+# the other headers of the folder stay private. EXPORT names the export set
+# (one per package component) the library is installed with.
+#
+# Headers are included by their folder ("parser/TQParser.h"), so every
+# library's include directory is the source root in the build tree and
+# include/quorvane once installed, plus the folder of generated headers.
+set(QUORVANE_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+set(QUORVANE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvane)
+set(QUORVANE_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane)
+
+function(quorvane_add_library name)
+  cmake_parse_arguments(QL "" "EXPORT" "SOURCES;HEADERS" ${ARGN})
+  set(target quorvane_${name})
+  add_library(${target} ${QL_SOURCES})
+  add_library(Quorvane::${name} ALIAS ${target})
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${QUORVANE_GENERATED_DIR}>
+    $<INSTALL_INTERFACE:${QUORVANE_INSTALL_INCLUDEDIR}>)
+  # Only the declarations marked QUORVANE_EXPORT leave a shared library.
+  set_target_properties(${target} PROPERTIES
+    EXPORT_NAME ${name}
+    VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    DEFINE_SYMBOL QUORVANE_BUILDING_LIBRARY
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(QUORVANE_INSTALL)
+    install(TARGETS ${target} EXPORT ${QL_EXPORT}
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+      INCLUDES DESTINATION ${QUORVANE_INSTALL_INCLUDEDIR})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    install(FILES ${QL_HEADERS}
+      DESTINATION ${QUORVANE_INSTALL_INCLUDEDIR}/${folder} COMPONENT Development)
+  endif()
+endfunction()
+
+# The generated headers: the export macro (platform/QuorvaneExport.h) for
+# every library, and the version (platform/QuorvaneVersion.h) from project().
+function(quorvane_generate_headers target)
+  include(GenerateExportHeader)
+  generate_export_header(${target}
+    BASE_NAME QUORVANE
+    EXPORT_MACRO_NAME QUORVANE_EXPORT
+    EXPORT_FILE_NAME ${QUORVANE_GENERATED_DIR}/platform/QuorvaneExport.h)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/QuorvaneVersion.h.in
+    ${QUORVANE_GENERATED_DIR}/platform/QuorvaneVersion.h @ONLY)
+  if(QUORVANE_INSTALL)
+    install(FILES ${QUORVANE_GENERATED_DIR}/platform/QuorvaneExport.h
+                  ${QUORVANE_GENERATED_DIR}/platform/QuorvaneVersion.h
+      DESTINATION ${QUORVANE_INSTALL_INCLUDEDIR}/platform COMPONENT Development)
+  endif()
+endfunction()

@@ -1,0 +1,108 @@
+# SPDX-License-Identifier: MIT
+# The installed CMake package (find_package(Quorvane COMPONENTS ...)), one
+# pkg-config file per component, and the Debian packages built by CPack.
+include(CMakePackageConfigHelpers)
+
+# A component is the export set of its libraries; html carries the browser.
+set(QUORVANE_COMPONENTS platform parser)
+set(QUORVANE_PC_PLOT_REQUIRES "quorvane-parser = ${PROJECT_VERSION}")
+if(QUORVANE_BUILD_GRAPHICS)
+  list(APPEND QUORVANE_COMPONENTS graphics)
+  string(APPEND QUORVANE_PC_PLOT_REQUIRES ", quorvane-graphics = ${PROJECT_VERSION}")
+endif()
+list(APPEND QUORVANE_COMPONENTS plot)
+if(QUORVANE_BUILD_HTML)
+  list(APPEND QUORVANE_COMPONENTS html)
+endif()
+foreach(component IN LISTS QUORVANE_COMPONENTS)
+  string(SUBSTRING ${component} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${component} 1 -1 rest)
+  install(EXPORT Quorvane${first}${rest}Targets
+    NAMESPACE Quorvane::
+    DESTINATION ${QUORVANE_INSTALL_CMAKEDIR}
+    COMPONENT Development)
+endforeach()
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QuorvaneConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake
+  INSTALL_DESTINATION ${QUORVANE_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake
+              ${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
+  DESTINATION ${QUORVANE_INSTALL_CMAKEDIR}
+  COMPONENT Development)
+
+# pkg-config files locate the prefix from their own folder, so an installed
+# tree can be moved (or installed with --prefix) and still be found.
+set(QUORVANE_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR})
+  set(QUORVANE_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
+  set(QUORVANE_PC_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+else()
+  file(RELATIVE_PATH up /prefix/${QUORVANE_PKGCONFIG_DIR} /prefix)
+  set(QUORVANE_PC_PREFIX "\${pcfiledir}/${up}")
+  set(QUORVANE_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
+  set(QUORVANE_PC_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvane)
+else()
+  set(QUORVANE_PC_INCLUDEDIR "\${prefix}/${QUORVANE_INSTALL_INCLUDEDIR}")
+endif()
+foreach(component IN LISTS QUORVANE_COMPONENTS)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvane-${component}.pc.in
+    ${PROJECT_BINARY_DIR}/pkgconfig/quorvane-${component}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/quorvane-${component}.pc
+    DESTINATION ${QUORVANE_PKGCONFIG_DIR}
+    COMPONENT Development)
+endforeach()
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  COMPONENT Runtime)
+
+# Debian packages: quorvane (programs, shared libraries) and quorvane-dev
+# (headers, static or linkable libraries, CMake and pkg-config files).
+set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_VENDOR "Quorvane developers")
+set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Expression evaluator with parser, plot and HTML components")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_COMPONENTS_ALL Runtime Development)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorvane)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+  "Expression evaluator with parser, plot and HTML components
+ The quorvane-evaluator window and the quorvane command-line tool, which
+ evaluates expressions, plots them into PNG files and reads HTML pages.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME quorvane-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+  "Development files of the Quorvane components
+ Headers, libraries, the CMake package (find_package(Quorvane)) and the
+ pkg-config files of the expression parser, plot and HTML components.")
+# What linking the static libraries (and resolving the pkg-config files)
+# needs beyond the components themselves.
+set(dev_depends "pkgconf | pkg-config")
+if(QUORVANE_BUILD_GRAPHICS)
+  string(APPEND dev_depends ", libpng-dev")
+endif()
+if(QUORVANE_BUILD_HTML)
+  string(APPEND dev_depends ", libgumbo-dev, libcurl4-openssl-dev | libcurl-dev")
+endif()
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${dev_depends}")
+if(BUILD_SHARED_LIBS)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+endif()
+include(CPack)
+cpack_add_component(Runtime DISPLAY_NAME "Programs and libraries")
+cpack_add_component(Development DISPLAY_NAME "Development files" DEPENDS Runtime)

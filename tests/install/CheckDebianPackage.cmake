@@ -1,0 +1,140 @@
+# SPDX-License-Identifier: MIT
+# Packs the build tree with CPack (no rebuild) and checks the two Debian
+# packages: their control data, their file lists, and an extraction into a
+# scratch root.
+# Expects BUILD_DIR, WORK_DIR, VERSION, SHARED, WITH_APP, WITH_CLI, WITH_HTML.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+function(run)
+  cmake_parse_arguments(R "" "OUTPUT_VARIABLE" "COMMAND" ${ARGN})
+  execute_process(COMMAND ${R_COMMAND} RESULT_VARIABLE result
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " line "${R_COMMAND}")
+    message(FATAL_ERROR "failed (${result}): ${line}\n${out}\n${err}")
+  endif()
+  if(R_OUTPUT_VARIABLE)
+    set(${R_OUTPUT_VARIABLE} "${out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+find_program(CPACK cpack HINTS ${CMAKE_COMMAND}/.. REQUIRED)
+find_program(DPKG_DEB dpkg-deb REQUIRED)
+run(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR})
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(runtime ${WORK_DIR}/quorvane_${VERSION}_${arch}.deb)
+set(dev ${WORK_DIR}/quorvane-dev_${VERSION}_${arch}.deb)
+foreach(deb ${runtime} ${dev})
+  if(NOT EXISTS ${deb})
+    file(GLOB made ${WORK_DIR}/*.deb)
+    message(FATAL_ERROR "no package ${deb}; made: ${made}")
+  endif()
+endforeach()
+
+function(expect_field deb field pattern)
+  run(COMMAND ${DPKG_DEB} -f ${deb} ${field} OUTPUT_VARIABLE value)
+  if(NOT value MATCHES "${pattern}")
+    message(FATAL_ERROR "${deb}: ${field} is '${value}', expected ${pattern}")
+  endif()
+endfunction()
+expect_field(${runtime} Package "^quorvane\n$")
+expect_field(${runtime} Version "^${VERSION}\n$")
+expect_field(${runtime} Architecture "^${arch}\n$")
+expect_field(${dev} Package "^quorvane-dev\n$")
+expect_field(${dev} Depends "quorvane \\(= ${VERSION}\\)")
+# The programs' library dependencies come from dpkg-shlibdeps.
+if(WITH_CLI OR WITH_APP OR SHARED)
+  expect_field(${runtime} Depends "libc6 \\(>=")
+endif()
+if(WITH_APP)
+  expect_field(${runtime} Depends "libqt6widgets6")
+endif()
+run(COMMAND dpkg -I ${runtime} OUTPUT_VARIABLE info)
+if(NOT info MATCHES "Maintainer: " OR NOT info MATCHES "Description: ")
+  message(FATAL_ERROR "dpkg -I ${runtime} lacks fields:\n${info}")
+endif()
+
+# The file lists, and the files themselves in an extracted root.
+set(root ${WORK_DIR}/root)
+foreach(deb ${runtime} ${dev})
+  run(COMMAND ${DPKG_DEB} --contents ${deb} OUTPUT_VARIABLE contents)
+  string(APPEND all_contents "${contents}")
+  run(COMMAND ${DPKG_DEB} -x ${deb} ${root})
+endforeach()
+
+set(expected
+  usr/include/quorvane/parser/TQParser.h
+  usr/include/quorvane/plot/TQGraphics.h
+  usr/include/quorvane/platform/graphics/TBitmap.h
+  usr/include/quorvane/platform/QuorvaneExport.h
+  usr/include/quorvane/platform/QuorvaneVersion.h
+  usr/share/doc/quorvane/LICENSE)
+file(GLOB_RECURSE config ${root}/usr/*/QuorvaneConfig.cmake)
+file(GLOB_RECURSE config_version ${root}/usr/*/QuorvaneConfigVersion.cmake)
+file(GLOB_RECURSE pc_files ${root}/usr/*/pkgconfig/quorvane-*.pc)
+file(GLOB_RECURSE libraries ${root}/usr/*/libquorvane_*)
+if(NOT config OR NOT config_version)
+  message(FATAL_ERROR "the CMake package files are missing")
+endif()
+set(components parser plot platform graphics)
+if(WITH_HTML)
+  list(APPEND components html)
+  list(APPEND expected usr/include/quorvane/html/TQHTML.h)
+endif()
+foreach(component IN LISTS components)
+  if(NOT pc_files MATCHES "quorvane-${component}\\.pc")
+    message(FATAL_ERROR "quorvane-${component}.pc is missing: ${pc_files}")
+  endif()
+  if(SHARED)
+    set(library "libquorvane_${component}\\.so\\.[0-9]")
+  else()
+    set(library "libquorvane_${component}\\.a")
+  endif()
+  if(NOT libraries MATCHES "${library}")
+    message(FATAL_ERROR "library ${component} is missing: ${libraries}")
+  endif()
+endforeach()
+if(WITH_CLI)
+  list(APPEND expected usr/bin/quorvane)
+endif()
+if(WITH_APP)
+  list(APPEND expected usr/bin/quorvane-evaluator
+                       usr/share/applications/io.github.quorvane.Evaluator.desktop
+                       usr/share/icons/hicolor/32x32/apps/quorvane-evaluator.png)
+endif()
+foreach(path IN LISTS expected)
+  if(NOT EXISTS ${root}/${path})
+    message(FATAL_ERROR "not in the packages: /${path}")
+  endif()
+  if(NOT all_contents MATCHES "\\./${path}")
+    message(FATAL_ERROR "dpkg-deb --contents does not list /${path}")
+  endif()
+endforeach()
+# Only the development package carries the files to build against.
+run(COMMAND ${DPKG_DEB} --contents ${runtime} OUTPUT_VARIABLE runtime_contents)
+if(runtime_contents MATCHES "usr/include/|\\.pc\n|\\.cmake\n|\\.a\n")
+  message(FATAL_ERROR "the runtime package holds development files:\n${runtime_contents}")
+endif()
+
+# Files added later to the programs' documentation: checked when present.
+foreach(pattern usr/share/man/man1/*.1* usr/share/bash-completion/completions/*
+                usr/share/metainfo/*.xml)
+  file(GLOB found ${root}/${pattern})
+  foreach(path IN LISTS found)
+    file(RELATIVE_PATH relative ${root} ${path})
+    if(NOT all_contents MATCHES "\\./${relative}")
+      message(FATAL_ERROR "dpkg-deb --contents does not list /${relative}")
+    endif()
+  endforeach()
+endforeach()
+
+# The extracted program runs (its libraries from the extracted root).
+if(WITH_CLI)
+  set(ENV{LD_LIBRARY_PATH} "${root}/usr/lib:${root}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}:$ENV{LD_LIBRARY_PATH}")
+  run(COMMAND ${root}/usr/bin/quorvane eval --separator . "2 * (3+4)" OUTPUT_VARIABLE out)
+  if(NOT out STREQUAL "14\n")
+    message(FATAL_ERROR "the packaged quorvane printed: ${out}")
+  endif()
+endif()
