@@ -1,4 +1,6 @@
-// Draws random expressions with random property values on a small canvas.
+// Draws random expressions with random property values on a small canvas,
+// once with DrawToCanvas and once with the plain point loop it must match:
+// the same pixels, the same result or error, the same message hook calls.
 // Input layout: 16 settings bytes, then lines: each expression line is
 // followed by its step line and its colour line.
 #include "platform/Application.h"
@@ -40,41 +42,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lines.size(); ++i)
         (i % 3 == 0 ? expressions : i % 3 == 1 ? steps : colors).push_back(lines[i]);
 
-    TQGraphics g(nullptr);
-    g.SetExpressions(TStringList(expressions));
-    g.SetSteps(TStringList(steps));
-    g.SetColors(TStringList(colors));
-    g.SetMinusX(Bound(s[0]));
-    g.SetPlusX(Bound(s[1]));
-    g.SetMinusY(Bound(s[2]));
-    g.SetPlusY(Bound(s[3]));
-    g.SetGridSpace(Bound(s[4]));
-    g.SetAbstand(Bound(s[5]));
-    // Sizes around the canvas's, negative and extreme ones included.
-    const int sizes[] = {0, -1, 1, 2, 11, 48, 64, 2147483647, -2147483647 - 1};
-    g.SetDestWidth(s[6] < 9 ? sizes[s[6]] : s[6] % 70);
-    g.SetDestHeight(s[7] < 9 ? sizes[s[7]] : s[7] % 70);
-    g.SetGrid(s[8] & 1);
-    g.SetCross(s[8] & 2);
-    g.SetPointsOnly(s[8] & 4);
-    g.SetClearCanvas(s[8] & 8);
-    g.SetBackground(static_cast<TColor>(s[9] & 1 ? 0xC0C0C0 : s[9] * 0x010101));
-    g.SetGridColor(static_cast<TColor>(s[10] * 0x010101));
-    g.SetCrossColor(static_cast<TColor>(s[11] * 0x010101));
-    const int cancelAt = s[12];
-    int calls = 0;
-    Application().SetProcessMessagesHook([&] {
-        if (++calls == cancelAt)
-            g.Cancel();
-    });
-    TCanvas canvas(s[13] % 80, s[14] % 60, static_cast<TColor>(s[15] * 0x010101));
-    try {
-        const int result = g.DrawToCanvas(canvas);
-        if (result < -1 || result > static_cast<int>(expressions.size()))
-            __builtin_trap();
-    } catch (const Exception&) {
-        // Index errors and floating-point faults outside the points reach the caller.
-    }
-    Application().SetProcessMessagesHook({});
+    // One drawing: its result (or the error raised), pixels and hook calls.
+    struct TOutcome {
+        std::string Result;
+        std::vector<TColor> Pixels;
+        int Calls = 0;
+    };
+    auto draw = [&](bool reference) {
+        TOutcome outcome;
+        TQGraphics g(nullptr);
+        g.SetExpressions(TStringList(expressions));
+        g.SetSteps(TStringList(steps));
+        g.SetColors(TStringList(colors));
+        g.SetMinusX(Bound(s[0]));
+        g.SetPlusX(Bound(s[1]));
+        g.SetMinusY(Bound(s[2]));
+        g.SetPlusY(Bound(s[3]));
+        g.SetGridSpace(Bound(s[4]));
+        g.SetAbstand(Bound(s[5]));
+        // Sizes around the canvas's, negative and extreme ones included.
+        const int sizes[] = {0, -1, 1, 2, 11, 48, 64, 2147483647, -2147483647 - 1};
+        g.SetDestWidth(s[6] < 9 ? sizes[s[6]] : s[6] % 70);
+        g.SetDestHeight(s[7] < 9 ? sizes[s[7]] : s[7] % 70);
+        g.SetGrid(s[8] & 1);
+        g.SetCross(s[8] & 2);
+        g.SetPointsOnly(s[8] & 4);
+        g.SetClearCanvas(s[8] & 8);
+        g.SetBackground(static_cast<TColor>(s[9] & 1 ? 0xC0C0C0 : s[9] * 0x010101));
+        g.SetGridColor(static_cast<TColor>(s[10] * 0x010101));
+        g.SetCrossColor(static_cast<TColor>(s[11] * 0x010101));
+        const int cancelAt = s[12];
+        // Without a hook the grid skips its lines off the canvas, which a
+        // window with a tiny grid space needs to end soon.
+        if (cancelAt > 0)
+            Application().SetProcessMessagesHook([&] {
+                if (++outcome.Calls == cancelAt)
+                    g.Cancel();
+            });
+        TCanvas canvas(s[13] % 80, s[14] % 60, static_cast<TColor>(s[15] * 0x010101));
+        try {
+            const int result = reference ? TQGraphicsReference::DrawToCanvas(g, canvas) : g.DrawToCanvas(canvas);
+            if (result < -1 || result > static_cast<int>(expressions.size()))
+                __builtin_trap();
+            outcome.Result = std::to_string(result);
+        } catch (const Exception& e) {
+            // Index errors and floating-point faults outside the points reach the caller.
+            outcome.Result = std::string(e.ClassName()) + ": " + e.Message();
+        }
+        Application().SetProcessMessagesHook({});
+        outcome.Pixels = canvas.Pixels();
+        return outcome;
+    };
+    const TOutcome fast = draw(false);
+    const TOutcome plain = draw(true);
+    if (fast.Result != plain.Result || fast.Calls != plain.Calls || fast.Pixels != plain.Pixels)
+        __builtin_trap();
     return 0;
 }

@@ -13,22 +13,106 @@
 
 namespace {
 
+// The defaults of the properties, set by the constructor and declared with
+// the properties, so that form text leaves out the values equal to them.
+namespace Default {
+constexpr TColor Background = clWhite;
+constexpr bool PointsOnly = true;
+constexpr bool Cross = true;
+constexpr TColor CrossColor = clBlack;
+constexpr bool Grid = false;
+constexpr TColor GridColor = clSilver;
+constexpr long double GridSpace = 1;
+constexpr long double X_From = -10;
+constexpr long double X_To = 10;
+constexpr long double Y_From = -10;
+constexpr long double Y_To = 10;
+constexpr int DestinationWidth = 640;
+constexpr int DestinationHeight = 480;
+constexpr long double Y_MaxDifference = 0;
+constexpr bool ClearCanvas = true;
+} // namespace Default
+
+// The area is cleared in silver, not in the background colour; the
+// background fill then recolours it.
 constexpr TColor ClearColor = clSilver;
 
-// Truncates toward zero to a 32-bit integer. Values beyond the range are
-// clamped, so a far-off point maps to a coordinate off the canvas instead of
-// an undefined one; the lower bound leaves room for the drawing's Y - 1.
-// Not-a-number is an invalid operation, as on the FPU.
-int Trunc32(long double v)
+// Truncates toward zero to a 32-bit integer; false for not-a-number, which is
+// an invalid operation as on the FPU. Values beyond the range are clamped, so
+// a far-off point maps to a coordinate off the canvas instead of an undefined
+// one; the lower bound leaves room for the drawing's Y - 1.
+bool TryTrunc32(long double v, int& out)
 {
     if (std::isnan(v))
-        throw EInvalidOp();
+        return false;
     if (v >= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (v <= static_cast<long double>(std::numeric_limits<std::int32_t>::min() + 1))
-        return std::numeric_limits<std::int32_t>::min() + 1;
-    return static_cast<int>(v);
+        out = std::numeric_limits<std::int32_t>::max();
+    else if (v <= static_cast<long double>(std::numeric_limits<std::int32_t>::min() + 1))
+        out = std::numeric_limits<std::int32_t>::min() + 1;
+    else
+        out = static_cast<int>(v);
+    return true;
 }
+
+int Trunc32(long double v)
+{
+    int out = 0;
+    if (!TryTrunc32(v, out))
+        throw EInvalidOp();
+    return out;
+}
+
+// Whether the checked operation that gave r from a and b raises: not-a-number
+// out of numbers, or infinity out of finite values.
+bool Faulted(long double r, long double a, long double b)
+{
+    return (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) || (std::isinf(r) && std::isfinite(a) && std::isfinite(b));
+}
+
+// The row mapping of a drawing, UmrechnenY(y, H, RoundToDouble(Y0),
+// RoundToDouble(Y1)), taken apart so that a point fails by status where the
+// mapping raises. Its bounds are the same for every point; when they cannot
+// be taken every point fails, as every mapping raises then.
+class TRowMap {
+public:
+    TRowMap(long double y0, long double y1, int height) : FHeight(height)
+    {
+        // RoundToDouble raises beyond the double range.
+        const double bottom = static_cast<double>(y0), top = static_cast<double>(y1);
+        if ((std::isinf(bottom) && std::isfinite(y0)) || (std::isinf(top) && std::isfinite(y1)))
+            return;
+        FTop = top;
+        // The difference of two doubles never overflows the extended range.
+        // A zero or undefined span (inf - inf) fails every division by it, or
+        // leaves not-a-number for the truncation.
+        FSpan = FTop - static_cast<long double>(bottom);
+        FValid = !std::isnan(FSpan) && FSpan != 0;
+    }
+
+    /// The row of y; false exactly where UmrechnenY raises.
+    bool Row(long double y, int& row) const
+    {
+        if (!FValid)
+            return false;
+        const long double a = FTop - y;
+        if (Faulted(a, FTop, y))
+            return false;
+        const long double height = FHeight;
+        const long double b = a * height;
+        if (Faulted(b, a, height))
+            return false;
+        const long double r = b / FSpan;
+        if (Faulted(r, b, FSpan))
+            return false;
+        return TryTrunc32(r, row);
+    }
+
+private:
+    int FHeight;
+    bool FValid = false;
+    long double FTop = 0;
+    long double FSpan = 0;
+};
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
@@ -45,9 +129,12 @@ TPropertyInfo Colour(TPropertyInfo info)
 
 TQGraphics::TQGraphics(TComponent* owner)
     : TComponent(owner), FExpressions(new TStringList), FColors(new TStringList), FSteps(new TStringList),
-      FBackground(16777215), FPointsOnly(true), FCross(true), FCrossColor(0), FGrid(false), FGridColor(12632256),
-      FGridSpace(1), FX_From(-10), FX_To(10), FY_From(-10), FY_To(10), FDestinationWidth(640),
-      FDestinationHeight(480), FY_MaxDifference(0), FCancelled(false), FClearCanvas(true)
+      FBackground(Default::Background), FPointsOnly(Default::PointsOnly), FCross(Default::Cross),
+      FCrossColor(Default::CrossColor), FGrid(Default::Grid), FGridColor(Default::GridColor),
+      FGridSpace(Default::GridSpace), FX_From(Default::X_From), FX_To(Default::X_To), FY_From(Default::Y_From),
+      FY_To(Default::Y_To), FDestinationWidth(Default::DestinationWidth),
+      FDestinationHeight(Default::DestinationHeight), FY_MaxDifference(Default::Y_MaxDifference), FCancelled(false),
+      FClearCanvas(Default::ClearCanvas)
 {
 }
 
@@ -65,21 +152,21 @@ const TPropertyList& TQGraphics::Properties() const
         Published("Expressions", &T::ExpressionLines, &T::SetExpressionLines),
         Published("Colors", &T::ColorLines, &T::SetColorLines),
         Published("Steps", &T::StepLines, &T::SetStepLines),
-        Colour(Published("Background", &T::Background, &T::SetBackground, 16777215)),
-        Published("PointsOnly", &T::PointsOnly, &T::SetPointsOnly, true),
-        Published("Cross", &T::Cross, &T::SetCross, true),
-        Colour(Published("CrossColor", &T::CrossColor, &T::SetCrossColor, 0)),
-        Published("Grid", &T::Grid, &T::SetGrid, false),
-        Colour(Published("GridColor", &T::GridColor, &T::SetGridColor, 12632256)),
-        Published("GridSpace", &T::GridSpace, &T::SetGridSpace, 1.0L),
-        Published("X_From", &T::X_From, &T::SetMinusX, -10.0L),
-        Published("X_To", &T::X_To, &T::SetPlusX, 10.0L),
-        Published("Y_From", &T::Y_From, &T::SetMinusY, -10.0L),
-        Published("Y_To", &T::Y_To, &T::SetPlusY, 10.0L),
-        Published("DestinationWidth", &T::DestinationWidth, &T::SetDestWidth, 640),
-        Published("DestinationHeight", &T::DestinationHeight, &T::SetDestHeight, 480),
-        Published("Y_MaxDifference", &T::Y_MaxDifference, &T::SetAbstand, 0.0L),
-        Published("ClearCanvas", &T::ClearCanvas, &T::SetClearCanvas, true),
+        Colour(Published("Background", &T::Background, &T::SetBackground, Default::Background)),
+        Published("PointsOnly", &T::PointsOnly, &T::SetPointsOnly, Default::PointsOnly),
+        Published("Cross", &T::Cross, &T::SetCross, Default::Cross),
+        Colour(Published("CrossColor", &T::CrossColor, &T::SetCrossColor, Default::CrossColor)),
+        Published("Grid", &T::Grid, &T::SetGrid, Default::Grid),
+        Colour(Published("GridColor", &T::GridColor, &T::SetGridColor, Default::GridColor)),
+        Published("GridSpace", &T::GridSpace, &T::SetGridSpace, Default::GridSpace),
+        Published("X_From", &T::X_From, &T::SetMinusX, Default::X_From),
+        Published("X_To", &T::X_To, &T::SetPlusX, Default::X_To),
+        Published("Y_From", &T::Y_From, &T::SetMinusY, Default::Y_From),
+        Published("Y_To", &T::Y_To, &T::SetPlusY, Default::Y_To),
+        Published("DestinationWidth", &T::DestinationWidth, &T::SetDestWidth, Default::DestinationWidth),
+        Published("DestinationHeight", &T::DestinationHeight, &T::SetDestHeight, Default::DestinationHeight),
+        Published("Y_MaxDifference", &T::Y_MaxDifference, &T::SetAbstand, Default::Y_MaxDifference),
+        Published("ClearCanvas", &T::ClearCanvas, &T::SetClearCanvas, Default::ClearCanvas),
     });
     return properties;
 }
@@ -141,55 +228,77 @@ bool TQGraphics::DrawGridRun(TCanvas& canvas, std::int64_t base, std::int64_t di
     return true;
 }
 
-int TQGraphics::DrawToCanvas(TCanvas& canvas)
+int TQGraphics::DrawToCanvas(TCanvas& canvas) { return Draw(canvas, TPointLoop::Fast); }
+
+int TQGraphicsReference::DrawToCanvas(TQGraphics& graphics, TCanvas& canvas)
+{
+    return graphics.Draw(canvas, TQGraphics::TPointLoop::Reference);
+}
+
+int TQGraphics::Draw(TCanvas& canvas, TPointLoop loop)
 {
     const TFloatControlGuard guard;
     FCancelled = false;
+    // Properties changed by a message handler during the drawing do not move
+    // the window or resize the area.
+    const TArea area{FX_From, FX_To, FY_From, FY_To, FDestinationWidth, FDestinationHeight};
+    DrawBackground(canvas, area);
+    if (FGrid && !DrawGrid(canvas, area))
+        return -1;
+    if (FCross)
+        DrawCross(canvas, area);
+    return DrawCurves(canvas, area, loop);
+}
+
+void TQGraphics::DrawBackground(TCanvas& canvas, const TArea& area)
+{
     if (FClearCanvas) {
         canvas.Brush.Color = ClearColor;
-        canvas.FillRect({0, 0, FDestinationWidth, FDestinationHeight});
+        canvas.FillRect({0, 0, area.W, area.H});
     }
+    canvas.Brush.Color = FBackground;
+    canvas.FloodFill(10, 10, FBackground, TFillStyle::fsBorder);
+}
+
+void TQGraphics::Origin(const TArea& area, int& ox, int& oy) const
+{
+    ox = UmrechnenX(0, area.W, RoundToDouble(area.X0), RoundToDouble(area.X1));
+    oy = UmrechnenY(0, area.H, RoundToDouble(area.Y0), RoundToDouble(area.Y1));
+}
+
+bool TQGraphics::DrawGrid(TCanvas& canvas, const TArea& area)
+{
+    const long double g = FGridSpace;
+    int ox = 0, oy = 0;
+    Origin(area, ox, oy);
+    canvas.Pen.Color = FGridColor;
+    const int W = area.W, H = area.H;
+    const int dx = Trunc32(CheckedDiv(CheckedMul(W, g), CheckedSub(area.X1, area.X0)));
+    const int dy = Trunc32(CheckedDiv(CheckedMul(H, g), CheckedSub(area.Y1, area.Y0)));
+    const std::int64_t nRight = Abs64(Trunc32(CheckedDiv(area.X1, g)));
+    const std::int64_t nLeft = Abs64(Trunc32(CheckedDiv(area.X0, g)));
+    const std::int64_t nBelow = Abs64(Trunc32(CheckedDiv(area.Y0, g)));
+    const std::int64_t nAbove = Abs64(Trunc32(CheckedDiv(area.Y1, g)));
+    return DrawGridRun(canvas, oy, dy, nBelow, true, W, H) && DrawGridRun(canvas, oy, -std::int64_t{dy}, nAbove, true, W, H) &&
+           DrawGridRun(canvas, ox, dx, nRight, false, W, H) && DrawGridRun(canvas, ox, -std::int64_t{dx}, nLeft, false, W, H);
+}
+
+void TQGraphics::DrawCross(TCanvas& canvas, const TArea& area)
+{
+    int ox = 0, oy = 0;
+    Origin(area, ox, oy);
+    canvas.Pen.Color = FCrossColor;
+    canvas.MoveTo(1, oy);
+    canvas.LineTo(area.W, oy);
+    canvas.MoveTo(ox, 1);
+    canvas.LineTo(ox, area.H);
+}
+
+int TQGraphics::DrawCurves(TCanvas& canvas, const TArea& area, TPointLoop loop)
+{
     // Released on every path, the exceptions included.
     auto parser = std::make_unique<QParser>();
     parser->SetPrecision(8);
-
-    const long double x0 = FX_From, x1 = FX_To, y0 = FY_From, y1 = FY_To;
-    const int W = FDestinationWidth, H = FDestinationHeight;
-
-    canvas.Brush.Color = FBackground;
-    canvas.FloodFill(10, 10, FBackground, TFillStyle::fsBorder);
-
-    auto origin = [&](int& ox, int& oy) {
-        ox = UmrechnenX(0, W, RoundToDouble(x0), RoundToDouble(x1));
-        oy = UmrechnenY(0, H, RoundToDouble(y0), RoundToDouble(y1));
-    };
-
-    if (FGrid) {
-        const long double g = FGridSpace;
-        int ox = 0, oy = 0;
-        origin(ox, oy);
-        canvas.Pen.Color = FGridColor;
-        const int dx = Trunc32(CheckedDiv(CheckedMul(W, g), CheckedSub(x1, x0)));
-        const int dy = Trunc32(CheckedDiv(CheckedMul(H, g), CheckedSub(y1, y0)));
-        const std::int64_t nRight = Abs64(Trunc32(CheckedDiv(x1, g)));
-        const std::int64_t nLeft = Abs64(Trunc32(CheckedDiv(x0, g)));
-        const std::int64_t nBelow = Abs64(Trunc32(CheckedDiv(y0, g)));
-        const std::int64_t nAbove = Abs64(Trunc32(CheckedDiv(y1, g)));
-        if (!DrawGridRun(canvas, oy, dy, nBelow, true, W, H) || !DrawGridRun(canvas, oy, -std::int64_t{dy}, nAbove, true, W, H) ||
-            !DrawGridRun(canvas, ox, dx, nRight, false, W, H) || !DrawGridRun(canvas, ox, -std::int64_t{dx}, nLeft, false, W, H))
-            return -1;
-    }
-
-    if (FCross) {
-        int ox = 0, oy = 0;
-        origin(ox, oy);
-        canvas.Pen.Color = FCrossColor;
-        canvas.MoveTo(1, oy);
-        canvas.LineTo(W, oy);
-        canvas.MoveTo(ox, 1);
-        canvas.LineTo(ox, H);
-    }
-
     long double step = 1;
     int lastFailed = -1;
     for (int i = 0; i < FExpressions->Count(); ++i) {
@@ -210,68 +319,167 @@ int TQGraphics::DrawToCanvas(TCanvas& canvas)
             lastFailed = i;
             continue;
         }
-        int sp = Trunc32(CheckedDiv(CheckedMul(W, step), CheckedSub(x1, x0)));
+        int sp = Trunc32(CheckedDiv(CheckedMul(area.W, step), CheckedSub(area.X1, area.X0)));
         if (sp < 1)
             sp = 1;
-        int PX = -1, PY = -1;
         canvas.Pen.Color = color;
-        // The break test compares with the previous drawn point of this
-        // curve; the first point, and the first after a failed one, start a
-        // stroke anyway.
-        bool havePrevious = false;
-        long double previousY = 0;
-        const auto worldX = [&](std::int64_t px) {
-            return CheckedAdd(CheckedDiv(CheckedMul(static_cast<long double>(px), CheckedSub(x1, x0)), W), x0);
-        };
-        for (std::int64_t px = 1; px <= W; px += sp) {
-            if (FCancelled)
-                return -1;
-            // Right of the canvas, a point and every later one only reach
-            // columns past its edge, unless a stroke still comes from inside;
-            // so an area far wider than the canvas costs no more than it.
-            // The parser is left with the x text of the last point the loop
-            // would have reached, which a later Steps line can read.
-            if (px - 1 >= canvas.Width() && (FPointsOnly || PX == -1 || PX >= canvas.Width())) {
-                parser->SetX(parser->LongDoubleToStr(worldX(px + (W - px) / sp * sp)));
-                break;
-            }
-            parser->SetX(parser->LongDoubleToStr(worldX(px)));
-            try {
-                const long double y = parser->Evaluate();
-                const long double maxDifference = FY_MaxDifference;
-                if (maxDifference > 0 && havePrevious) {
-                    // Plain arithmetic: an infinite or undefined difference
-                    // breaks the stroke, it does not fail the point.
-                    const long double difference = std::fabs(previousY - y);
-                    if (!(difference < maxDifference)) {
-                        PX = -1;
-                        PY = -1;
-                    }
-                }
-                const int X = static_cast<int>(px);
-                const int Y = UmrechnenY(y, H, RoundToDouble(y0), RoundToDouble(y1));
-                if (PY == -1)
-                    PY = Y - 1;
-                if (PX == -1)
-                    PX = X - 1;
-                if (FPointsOnly) {
-                    canvas.MoveTo(X - 1, Y - 1);
-                } else {
-                    canvas.MoveTo(PX, PY);
-                    PX = X;
-                    PY = Y;
-                }
-                canvas.LineTo(X, Y);
-                previousY = y;
-                havePrevious = true;
-            } catch (const Exception&) {
-                PX = -1;
-                PY = -1;
-                havePrevious = false;
-            }
-        }
+        const bool finished = loop == TPointLoop::Fast ? DrawPoints(canvas, *parser, area, sp)
+                                                       : DrawPointsReference(canvas, *parser, area, sp);
+        if (!finished)
+            return -1;
     }
     return lastFailed + 1;
+}
+
+namespace {
+
+// World x of pixel column px. Raises as the checked arithmetic does; that
+// ends the drawing, as it is no failure of a point.
+long double WorldX(std::int64_t px, long double x0, long double x1, int W)
+{
+    return CheckedAdd(CheckedDiv(CheckedMul(static_cast<long double>(px), CheckedSub(x1, x0)), W), x0);
+}
+
+// WorldX with the checks inline: the same operations in the same order, and
+// only where one of them raises is the checked version run, to raise as it
+// does. The span has been computed once already, for the pixel step.
+class TColumnMap {
+public:
+    TColumnMap(long double x0, long double x1, int width) : FX0(x0), FX1(x1), FSpan(CheckedSub(x1, x0)), FWidth(width) {}
+
+    /// World x of column px; only for a width of at least 1.
+    long double X(std::int64_t px) const
+    {
+        const long double column = static_cast<long double>(px);
+        const long double product = column * FSpan;
+        const long double width = FWidth;
+        const long double quotient = product / width;
+        const long double x = quotient + FX0;
+        if (Faulted(product, column, FSpan) || Faulted(quotient, product, width) || Faulted(x, quotient, FX0))
+            return WorldX(px, FX0, FX1, FWidth);
+        return x;
+    }
+
+private:
+    long double FX0, FX1, FSpan;
+    int FWidth;
+};
+
+} // namespace
+
+bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp)
+{
+    // Nothing in this loop calls out: the canvas, the pen style and this
+    // component's settings stay as they are until it ends.
+    const int canvasWidth = canvas.Width();
+    const bool pointsOnly = FPointsOnly;
+    const long double maxDifference = FY_MaxDifference;
+    const TRowMap rows(area.Y0, area.Y1, area.H);
+    const TColumnMap columns(area.X0, area.X1, area.W);
+    const int W = area.W;
+    int PX = -1, PY = -1;
+    // The break test compares with the previous drawn point of this curve;
+    // the first point, and the first after a failed one, start a stroke
+    // anyway.
+    bool havePrevious = false;
+    long double previousY = 0;
+    for (std::int64_t px = 1; px <= W; px += sp) {
+        if (FCancelled)
+            return false;
+        // Right of the canvas, a point and every later one only reach columns
+        // past its edge, unless a stroke still comes from inside; so an area
+        // far wider than the canvas costs no more than it. The parser is left
+        // with the x of the last point the loop would have reached, which a
+        // later Steps line can read.
+        if (px - 1 >= canvasWidth && (pointsOnly || PX == -1 || PX >= canvasWidth)) {
+            parser.SetXValue(columns.X(px + (W - px) / sp * sp));
+            break;
+        }
+        parser.SetXValue(columns.X(px));
+        long double y = 0;
+        int Y = 0;
+        if (!parser.TryEvaluate(y) || !rows.Row(y, Y)) {
+            // A failed point is left out and the next one starts a stroke.
+            PX = -1;
+            PY = -1;
+            havePrevious = false;
+            continue;
+        }
+        if (maxDifference > 0 && havePrevious) {
+            // Plain arithmetic: an infinite or undefined difference breaks
+            // the stroke, it does not fail the point.
+            const long double difference = std::fabs(previousY - y);
+            if (!(difference < maxDifference)) {
+                PX = -1;
+                PY = -1;
+            }
+        }
+        const int X = static_cast<int>(px);
+        if (PY == -1)
+            PY = Y - 1;
+        if (PX == -1)
+            PX = X - 1;
+        if (pointsOnly) {
+            canvas.MoveTo(X - 1, Y - 1);
+        } else {
+            canvas.MoveTo(PX, PY);
+            PX = X;
+            PY = Y;
+        }
+        canvas.LineTo(X, Y);
+        previousY = y;
+        havePrevious = true;
+    }
+    return true;
+}
+
+bool TQGraphics::DrawPointsReference(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp)
+{
+    const int W = area.W, H = area.H;
+    int PX = -1, PY = -1;
+    bool havePrevious = false;
+    long double previousY = 0;
+    for (std::int64_t px = 1; px <= W; px += sp) {
+        if (FCancelled)
+            return false;
+        if (px - 1 >= canvas.Width() && (FPointsOnly || PX == -1 || PX >= canvas.Width())) {
+            parser.SetX(parser.LongDoubleToStr(WorldX(px + (W - px) / sp * sp, area.X0, area.X1, W)));
+            break;
+        }
+        parser.SetX(parser.LongDoubleToStr(WorldX(px, area.X0, area.X1, W)));
+        try {
+            const long double y = parser.Evaluate();
+            const long double maxDifference = FY_MaxDifference;
+            if (maxDifference > 0 && havePrevious) {
+                const long double difference = std::fabs(previousY - y);
+                if (!(difference < maxDifference)) {
+                    PX = -1;
+                    PY = -1;
+                }
+            }
+            const int X = static_cast<int>(px);
+            const int Y = UmrechnenY(y, H, RoundToDouble(area.Y0), RoundToDouble(area.Y1));
+            if (PY == -1)
+                PY = Y - 1;
+            if (PX == -1)
+                PX = X - 1;
+            if (FPointsOnly) {
+                canvas.MoveTo(X - 1, Y - 1);
+            } else {
+                canvas.MoveTo(PX, PY);
+                PX = X;
+                PY = Y;
+            }
+            canvas.LineTo(X, Y);
+            previousY = y;
+            havePrevious = true;
+        } catch (const Exception&) {
+            PX = -1;
+            PY = -1;
+            havePrevious = false;
+        }
+    }
+    return true;
 }
 
 namespace Qgraphics {

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/QuorvaneExport.h"
 #include "platform/TCanvas.h"
 #include "platform/TColor.h"
 #include "platform/TStrings.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class QParser;
 
 /// The function-plot component: draws the graphs of the expressions in x of
 /// Expressions, each with the colour and x step of the same line of Colors
 /// and Steps, into a world window mapped onto DestinationWidth by
 /// DestinationHeight pixels, with background, grid and axis cross.
-class TQGraphics : public TComponent {
+class QUORVANE_EXPORT TQGraphics : public TComponent {
 public:
     explicit TQGraphics(TComponent* owner);
     ~TQGraphics() override;
@@ -73,6 +77,34 @@ public:
     int DrawToCanvas(TCanvas& canvas);
 
 private:
+    friend struct TQGraphicsReference;
+
+    // How the points of a curve are computed: by value and status, or the
+    // plain way (x as text, a raised and caught exception per failed point)
+    // that the fast loop must match pixel for pixel.
+    enum class TPointLoop { Fast, Reference };
+
+    // The window and the area of one drawing, copied when it starts.
+    struct TArea {
+        long double X0, X1, Y0, Y1;
+        int W, H;
+    };
+
+    int Draw(TCanvas& canvas, TPointLoop loop);
+    /// The silver clear of the area (with ClearCanvas) and the background fill.
+    void DrawBackground(TCanvas& canvas, const TArea& area);
+    /// The grid lines; false when cancelled.
+    bool DrawGrid(TCanvas& canvas, const TArea& area);
+    void DrawCross(TCanvas& canvas, const TArea& area);
+    /// Every line of Expressions; -1 when cancelled, else the number of the
+    /// last line whose tree failed (0 for none).
+    int DrawCurves(TCanvas& canvas, const TArea& area, TPointLoop loop);
+    /// The points of one built curve every sp columns; false when cancelled.
+    bool DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp);
+    /// DrawPoints the plain way.
+    bool DrawPointsReference(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp);
+    /// The pixel column and row of the world origin.
+    void Origin(const TArea& area, int& ox, int& oy) const;
     // Wrappers that stream the owned lists as line vectors.
     std::vector<std::string> ExpressionLines() const { return FExpressions->Lines(); }
     void SetExpressionLines(std::vector<std::string> lines) { FExpressions->SetLines(lines); }
@@ -108,7 +140,14 @@ private:
     bool FClearCanvas;
 };
 
+/// The drawing with the plain point loop, x passed as text and a failed
+/// point caught as an exception: the oracle that tests and the fuzz target
+/// compare DrawToCanvas with.
+struct QUORVANE_EXPORT TQGraphicsReference {
+    static int DrawToCanvas(TQGraphics& graphics, TCanvas& canvas);
+};
+
 namespace Qgraphics {
 /// Puts TQGraphics on the component palette page "Quorvane".
-void Register();
+QUORVANE_EXPORT void Register();
 } // namespace Qgraphics
