@@ -821,6 +821,36 @@ std::string TParserPipeline::LongDoubleToStr(long double value)
 
 std::string TParserPipeline::FormatResult(long double value, const std::string& landDot, int precision)
 {
+    // The common case straight from the digits' integer, written from the
+    // right with the zeros after the symbol left out: the text that the
+    // digit string would give after EntferneNullenUndPunkte.
+    std::uint64_t n = 0;
+    bool negative = false;
+    if (landDot.size() == 1 && landDot[0] != '0' && FloatToDigitsInteger(value, precision, n, negative)) {
+        char buffer[64];
+        char* at = buffer + sizeof buffer;
+        int fraction = std::max(precision, 0);
+        while (fraction > 0 && n % 10 == 0) {
+            n /= 10;
+            --fraction;
+        }
+        for (int i = 0; i < fraction; ++i, n /= 10)
+            *--at = static_cast<char>('0' + n % 10);
+        if (fraction > 0)
+            *--at = landDot[0];
+        do {
+            *--at = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        if (negative)
+            *--at = '-';
+        return std::string(at, buffer + sizeof buffer);
+    }
+    return FormatResultPlain(value, landDot, precision);
+}
+
+std::string TParserPipeline::FormatResultPlain(long double value, const std::string& landDot, int precision)
+{
     const TFloatDigits digits = FloatToDigits(value, precision);
     if (digits.Special == TFloatSpecial::NaN)
         return "NAN";

@@ -145,6 +145,11 @@ public:
     static std::string EntferneNullenUndPunkte(std::string text, const std::string& landDot);
     /// The same result as EntferneNullenUndPunkte, found by searching.
     static std::string StripZeros(std::string text, const std::string& landDot);
+    /// The result text of a value with a decimal symbol and a precision, as
+    /// LongDoubleToStr makes it.
+    static std::string FormatResult(long double value, const std::string& landDot, int precision);
+    /// The same text from the digit string, step by step.
+    static std::string FormatResultPlain(long double value, const std::string& landDot, int precision);
 
 
     /// The number test: the text converted with the platform's decimal
@@ -169,8 +174,6 @@ private:
     [[noreturn]] void Raise(TStop stop, std::uint32_t operand);
     /// Prepares the shared program from the shared root.
     void Compile();
-    /// The result text of a value with a decimal symbol and a precision.
-    static std::string FormatResult(long double value, const std::string& landDot, int precision);
     /// The sign rewrite, with or without the swap of "*" and "/".
     static std::string Rewrite(std::string text, bool swapProducts);
     /// The position of the first "/" outside all parentheses, or npos.

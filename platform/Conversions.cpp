@@ -454,6 +454,24 @@ TFloatDigits FloatToDigits(long double value, int decimals)
     return out;
 }
 
+bool FloatToDigitsInteger(long double value, int decimals, std::uint64_t& digits, bool& negative)
+{
+    if (decimals > MaxExactPower)
+        return false;
+    const TFloatControlGuard guard;
+    const double d = RoundToDouble(value);
+    if (std::isnan(d) || std::isinf(d))
+        return false;
+    negative = std::signbit(d);
+    const int p = std::max(decimals, 0);
+    const double magnitude = std::fabs(d);
+    const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
+    if (!(product < 1e19L))
+        return false;
+    digits = magnitude != 0 ? NearestInteger(product) : 0;
+    return digits < TenPow19;
+}
+
 long double RoundToDecimals(long double x, int decimals)
 {
     if (decimals > MaxExactPower)

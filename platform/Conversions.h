@@ -54,6 +54,11 @@ QUORVANE_EXPORT TFloatDigits FloatToDigits(long double value, int decimals);
 /// EOverflow beyond the double range, NaN and infinity give 0 (their texts
 /// NAN and INF carry no sign), and -infinity stays.
 QUORVANE_EXPORT long double RoundToDecimals(long double x, int decimals);
+/// The common case of FloatToDigits as one integer: false unless the value
+/// is finite and rounds to fewer than 19 digits with at most 27 decimals;
+/// then digits is the value times 10^decimals rounded as FloatToDigits
+/// rounds it (0 where FloatToDigits gives only zeros). Raises as it does.
+QUORVANE_EXPORT bool FloatToDigitsInteger(long double value, int decimals, std::uint64_t& digits, bool& negative);
 
 /// Lower case for the names the parsers compare with (ASCII letters only; all
 /// other bytes, including UTF-8 sequences, stay as they are).

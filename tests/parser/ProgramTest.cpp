@@ -237,6 +237,37 @@ TEST(ResultText, StripZerosAsCharacterByCharacter)
     }
 }
 
+TEST(ResultText, FormattedAsFromTheDigitString)
+{
+    std::mt19937_64 random(11);
+    const std::string symbols[] = {".", ",", "0", "ab"};
+    const long double specials[] = {0.0L, -0.0L, 0.5E-8L, 1.5E-8L, -2.5E-8L, 1E19L, 9.99999999999E18L, 1E300L,
+                                    1E308L, 1E4000L, std::numeric_limits<long double>::infinity(),
+                                    std::numeric_limits<long double>::quiet_NaN(), 5E-324L};
+    auto shown = [](auto format) {
+        try {
+            return format();
+        } catch (const Exception& e) {
+            return std::string(e.ClassName());
+        }
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        long double v;
+        if (i < static_cast<int>(std::size(specials)))
+            v = specials[i];
+        else if (i % 3 == 0)
+            v = static_cast<long double>(static_cast<std::int64_t>(random() % 4000000000) - 2000000000) / 1024;
+        else
+            v = std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 200) - 150) *
+                (random() % 2 ? 1 : -1);
+        const int precision = static_cast<int>(random() % 34) - 3;
+        const std::string& symbol = symbols[random() % std::size(symbols)];
+        const std::string plain = shown([&] { return TParserPipeline::FormatResultPlain(v, symbol, precision); });
+        if (shown([&] { return TParserPipeline::FormatResult(v, symbol, precision); }) != plain)
+            FAIL() << static_cast<double>(v) << " at " << precision << " with '" << symbol << "': " << plain;
+    }
+}
+
 TEST_F(ParserTest, EachDistinctOperandIsConvertedOnce)
 {
     // A long variable text in a long sum: converted once, not once per leaf.
