@@ -56,6 +56,18 @@ void BM_DrawSine(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSine);
 
+// The same drawing without its curve: background, fill and cross. Taken from
+// BM_DrawSine, it leaves what the 640 points of the curve cost.
+void BM_DrawNoCurve(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    TQGraphics plot(nullptr);
+    TCanvas canvas(Width, Height, clWhite);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot.DrawToCanvas(canvas));
+}
+BENCHMARK(BM_DrawNoCurve);
+
 // sin(x) as the parser computes it, at the x values of the pixel columns of
 // the default window (-10 to 10 over 640 columns), one point per iteration.
 void BM_HandWrittenSine(benchmark::State& state)
