@@ -6,6 +6,7 @@
 #include "platform/QuorvaneVersion.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,46 @@
 #include <ostream>
 
 const char* const QuorvaneVersion = QUORVANE_VERSION;
+
+void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", std::string("quorvane ") + QuorvaneVersion); }
+
+std::string ExitStatusHelp(const std::string& own)
+{
+    return "Exit status: " + own + ", " + std::to_string(ExitUsage) + " usage error, " + std::to_string(ExitNoMemory) +
+           " out of memory, " + std::to_string(ExitIoError) + " standard input, standard output or a file failed.";
+}
+
+int UsageError(TCliStreams& io, const std::string& command, const std::string& message)
+{
+    io.Err << command << ": " << message << " (see " << command << " --help)\n";
+    io.Err.flush();
+    return ExitUsage;
+}
+
+void WriteJsonLine(std::ostream& out, const nlohmann::json& value)
+{
+    out << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+namespace {
+
+bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+} // namespace
+
+std::string Abbreviated(std::string_view text)
+{
+    if (text.size() <= MaxEchoedText)
+        return std::string(text);
+    // Start and end both tell something: the operand and what was wrong with it.
+    std::size_t head = MaxEchoedText * 2 / 3, tail = text.size() - MaxEchoedText / 3;
+    while (head > 0 && ContinuationByte(text[head]))
+        --head;
+    while (tail < text.size() && ContinuationByte(text[tail]))
+        ++tail;
+    return std::string(text.substr(0, head)) + "[... " + std::to_string(tail - head) + " bytes left out ...]" +
+           std::string(text.substr(tail));
+}
 
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error)
 {
@@ -43,8 +84,9 @@ bool OutputWritten(TCliStreams& io, const std::string& command)
 int RunCliWith(const std::vector<std::string>& args, TCliStreams io, THtmlRunner html)
 {
     CLI::App app{"Quorvane: expression evaluator, function plots and HTML extraction", "quorvane"};
-    app.set_version_flag("--version", std::string("quorvane ") + QuorvaneVersion);
+    AddVersionFlag(app);
     app.require_subcommand(1);
+    app.footer("Each command's --help lists its options and exit statuses.");
 
     std::vector<TCliCommand> commands;
     commands.push_back(AddEvalCommand(app));
@@ -67,8 +109,18 @@ int RunCliWith(const std::vector<std::string>& args, TCliStreams io, THtmlRunner
         parsed = true;
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() != 0) {
-            io.Err << where() << ": " << e.what() << " (see " << where() << " --help)\n";
-            return ExitUsage;
+            // Before any command: say what was not understood, not only that
+            // a command is missing.
+            if (where() == "quorvane" && !args.empty()) {
+                const std::string& first = args.front();
+                if (!first.empty() && first[0] == '-')
+                    return UsageError(io, "quorvane", "unknown option " + Abbreviated(first));
+                return UsageError(io, "quorvane", "unknown command '" + Abbreviated(first) + "'; the commands are eval, html and plot");
+            }
+            if (args.empty())
+                return UsageError(io, "quorvane", "a command is required: eval, html or plot");
+            // CLI11 names what it did not understand; the name is cut if long.
+            return UsageError(io, where(), Abbreviated(e.what()));
         }
         status = app.exit(e, io.Out, io.Err); // --help and --version
     }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI {
@@ -29,7 +33,8 @@ struct TCliCommand {
     std::function<int(TCliStreams&)> Run;
 };
 
-/// Exit statuses shared by the commands; 0, 1 and 2 are each command's own.
+/// Exit statuses shared by the commands; 0, 1 and 2 are each command's own
+/// (the Status... constants below).
 constexpr int ExitUsage = 64;       // bad arguments
 constexpr int ExitUnavailable = 69; // a program the command runs is missing
 constexpr int ExitSoftware = 70;    // an unexpected internal error
@@ -37,6 +42,33 @@ constexpr int ExitNoMemory = 71;    // out of memory
 constexpr int ExitIoError = 74;     // standard input, standard output or the output file failed
 constexpr int ExitSignalBase = 128; // plus the number of the signal that stopped the command
 constexpr int ExitInterrupted = ExitSignalBase + SIGINT; // Ctrl-C
+
+/// Each command's own statuses below the shared ones.
+constexpr int StatusOk = 0;
+constexpr int StatusEvalSyntaxError = 1; // eval: an expression was a syntax error
+constexpr int StatusEvalFailed = 2;      // eval: an evaluation failed
+constexpr int StatusPlotLineFailed = 1;  // plot: an expression line did not parse
+constexpr int StatusPlotFailed = 2;      // plot: the drawing failed
+constexpr int StatusHtmlLoadFailed = 1;  // html: the source could not be loaded
+
+/// The help footer line of a command: its own statuses and the shared ones.
+std::string ExitStatusHelp(const std::string& own);
+
+/// Reports a usage error in one line on Err, "command: message (see command
+/// --help)", and returns ExitUsage.
+int UsageError(TCliStreams& io, const std::string& command, const std::string& message);
+
+/// Writes one JSON value as one line; text that is not UTF-8 is replaced,
+/// never an error.
+void WriteJsonLine(std::ostream& out, const nlohmann::json& value);
+
+/// Echoed texts longer than this are cut in messages.
+constexpr std::size_t MaxEchoedText = 300;
+
+/// text as a message echoes it: unchanged up to MaxEchoedText bytes, else
+/// its start and end (cut at UTF-8 character boundaries) around a marker
+/// that says how much was left out.
+std::string Abbreviated(std::string_view text);
 
 /// Flushes Out and tells whether everything written to it went out. When it
 /// did not, reports the write error once, in one line on Err after the
@@ -49,6 +81,9 @@ void ReportIoError(TCliStreams& io, const std::string& command, const std::strin
 
 /// The version the tool reports.
 extern const char* const QuorvaneVersion;
+
+/// Gives a command (or the tool) its --version flag.
+void AddVersionFlag(CLI::App& app);
 
 struct THtmlOptions;
 

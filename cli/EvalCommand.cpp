@@ -1,5 +1,6 @@
 #include "cli/EvalCommand.h"
 
+#include "parser/TParserPipeline.h"
 #include "parser/TQParser.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
@@ -9,11 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace {
 
@@ -90,11 +95,27 @@ public:
                 if (FOptions.Json)
                     json["error"] = {{"class", e.ClassName()}, {"message", e.Message()}};
                 else
-                    FOut << MessageWithFullStop(e.Message()) << "\n";
+                    FOut << Abbreviated(MessageWithFullStop(e.Message())) << "\n";
             }
         }
         if (FOptions.Json)
-            FOut << json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+            WriteJsonLine(FOut, json);
+        return Delivered();
+    }
+
+    // A line too long to be an expression: its start was read, the rest
+    // skipped. It is a syntax error, and one output line like any other.
+    bool RunOverlong(std::string start)
+    {
+        Note(TOutcome::SyntaxError);
+        start = Abbreviated(start + std::string(MaxEchoedText, ' '));
+        start.erase(start.rfind("[... "));
+        start += "[... the rest of a line longer than " + std::to_string(MaxInputLine) + " bytes left out ...]";
+        if (FOptions.Json)
+            WriteJsonLine(FOut, {{"expression", start}, {"normalized", nullptr}, {"tree", nullptr},
+                                 {"syntax_error", true}, {"line_too_long", true}});
+        else
+            FOut << "Syntax Error\n";
         return Delivered();
     }
 
@@ -109,7 +130,13 @@ public:
         return true;
     }
 
-    int Status() const { return FIo.OutputFailed ? ExitIoError : FFailed ? 2 : FSyntaxError ? 1 : 0; }
+    int Status() const
+    {
+        return FIo.OutputFailed ? ExitIoError
+               : FFailed        ? StatusEvalFailed
+               : FSyntaxError   ? StatusEvalSyntaxError
+                                : StatusOk;
+    }
 
 private:
     void Note(TOutcome outcome)
@@ -127,51 +154,186 @@ private:
     bool FSyntaxError = false;
 };
 
+// Why c cannot be part of a decimal symbol, or null when it can: it must not
+// read as part of a number, an operator, a name or a blank.
+const char* RefusedSymbolCharacter(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+        return "a control character";
+    if (c == ' ' || c == 0xA0)
+        return "a blank";
+    if (c >= '0' && c <= '9')
+        return "a digit";
+    if (c == '+' || c == '-')
+        return "a sign";
+    if (c == 'e' || c == 'E')
+        return "the exponent letter";
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return "a letter, which names use";
+    if (c == '*' || c == '/' || c == '^' || c == '(' || c == ')' || c == '#')
+        return "an operator";
+    return nullptr;
+}
+
+// The characters of a UTF-8 text; false when it is not UTF-8.
+bool DecodeUtf8(const std::string& text, std::vector<char32_t>& characters)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (next & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        characters.push_back(c);
+        i += length;
+    }
+    return true;
+}
+
+constexpr std::size_t MaxDecimalSymbolCharacters = 4;
+
+// The reason a --separator or --decimal-symbol text is refused, or empty.
+std::string SymbolProblem(const std::string& text, bool separator)
+{
+    std::vector<char32_t> characters;
+    if (!DecodeUtf8(text, characters))
+        return "is not UTF-8 text";
+    if (separator && characters.size() != 1)
+        return "must be one character";
+    if (characters.empty() || characters.size() > MaxDecimalSymbolCharacters)
+        return "must be one to " + std::to_string(MaxDecimalSymbolCharacters) + " characters";
+    // The platform's separator is one byte of the expression text.
+    if (separator && text.size() != 1)
+        return "must be a single-byte (ASCII) character; '" + text + "' takes " + std::to_string(text.size()) +
+               " bytes";
+    for (const char32_t c : characters)
+        if (const char* why = RefusedSymbolCharacter(c))
+            return std::string("may not contain ") + why;
+    return {};
+}
+
+volatile std::sig_atomic_t InterruptedPrompt = 0;
+
+// Expressions hold no file names: Tab completes nothing and inserts nothing.
+char** NoCompletion(const char*, int, int)
+{
+    rl_attempted_completion_over = 1;
+    return nullptr;
+}
+
+extern "C" void OnPromptInterrupt(int) { InterruptedPrompt = 1; }
+
+// The prompt of a person at a terminal: line editing, history kept across
+// runs, Ctrl-C abandons the line, Ctrl-D ends.
+int RunInteractive(TEvaluator& evaluator, TCliStreams& io)
+{
+    // Expressions are no file names: Tab is an ordinary character.
+    rl_initialize();
+    rl_attempted_completion_function = NoCompletion;
+    rl_catch_signals = 0;
+    const std::string history = EvalHistoryPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    stifle_history(MaxHistoryLines);
+    if (!history.empty())
+        read_history(history.c_str());
+    struct sigaction action {}, previous {};
+    action.sa_handler = OnPromptInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous); // no SA_RESTART: the read returns
+    for (;;) {
+        InterruptedPrompt = 0;
+        char* line = readline("> ");
+        if (!line && InterruptedPrompt) {
+            io.Out << std::endl;
+            continue;
+        }
+        if (!line) {
+            io.Out << std::endl;
+            break;
+        }
+        std::unique_ptr<char, decltype(&std::free)> owned(line, &std::free);
+        const std::string text = line;
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        if (text.size() <= MaxHistoryEntry)
+            add_history(line);
+        const bool written = text.size() > MaxInputLine ? evaluator.RunOverlong(text.substr(0, MaxEchoedText))
+                                                        : evaluator.Run(text);
+        if (!written)
+            break;
+    }
+    sigaction(SIGINT, &previous, nullptr);
+    if (!history.empty())
+        SaveEvalHistory(history);
+    // A person saw every result: only an output that failed is an error.
+    return io.OutputFailed ? ExitIoError : StatusOk;
+}
+
 int RunEval(const TEvalOptions& options, TCliStreams& io)
 {
     if (options.Separator) {
-        if (options.Separator->size() != 1) {
-            io.Err << "quorvane eval: --separator takes one character (see quorvane eval --help)\n";
-            return ExitUsage;
-        }
-        SetDecimalSeparator((*options.Separator)[0]);
+        if (const std::string why = SymbolProblem(*options.Separator, true); !why.empty())
+            return UsageError(io, EvalName, "--separator " + Abbreviated(*options.Separator) + ": " + why);
     }
+    if (options.DecimalSymbol) {
+        if (const std::string why = SymbolProblem(*options.DecimalSymbol, false); !why.empty())
+            return UsageError(io, EvalName, "--decimal-symbol " + Abbreviated(*options.DecimalSymbol) + ": " + why);
+    }
+    if (options.Separator)
+        SetDecimalSeparator((*options.Separator)[0]);
     TEvaluator evaluator(options, io);
     if (!options.Expressions.empty()) {
         for (const std::string& e : options.Expressions)
             if (!evaluator.Run(e))
                 break;
-    } else if (io.Interactive) {
-        while (char* line = readline("> ")) {
-            std::unique_ptr<char, decltype(&std::free)> owned(line, &std::free);
-            if (*line)
-                add_history(line);
-            if (!evaluator.Run(line))
+        return evaluator.Status();
+    }
+    if (io.Interactive)
+        return RunInteractive(evaluator, io);
+    // One buffer for every line; its pages are touched only as far as a line reaches.
+    const std::unique_ptr<char[]> buffer(new char[MaxInputLine + 1]);
+    for (;;) {
+        // Never wait for input with results still held back: whoever
+        // feeds the lines one at a time waits for their results.
+        if (io.In.rdbuf()->in_avail() <= 0 && !OutputWritten(io, EvalName))
+            break;
+        // errno is cleared before each read, so a read error keeps its own reason.
+        errno = 0;
+        io.In.getline(buffer.get(), static_cast<std::streamsize>(MaxInputLine + 1));
+        const std::size_t read = static_cast<std::size_t>(io.In.gcount());
+        if (io.In.bad() || (io.In.fail() && read == 0))
+            break;
+        bool written = false;
+        if (io.In.fail()) {
+            // Longer than any expression: the rest of the line is skipped, not kept.
+            io.In.clear();
+            io.In.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            if (io.In.bad())
                 break;
-        }
-    } else {
-        std::string line;
-        for (;;) {
-            // Never wait for input with results still held back: whoever
-            // feeds the lines one at a time waits for their results.
-            if (io.In.rdbuf()->in_avail() <= 0 && !OutputWritten(io, EvalName))
-                break;
-            // errno is cleared before each read, so a read error keeps its own reason.
-            errno = 0;
-            if (!std::getline(io.In, line))
-                break;
+            written = evaluator.RunOverlong(std::string(buffer.get(), MaxEchoedText));
+        } else {
+            std::string line(buffer.get(), io.In.eof() ? read : read - 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (!evaluator.Run(line))
-                break;
+            written = evaluator.Run(line);
         }
-        if (io.In.bad()) {
-            const int error = errno;
-            // The results before the failure go out before its report.
-            OutputWritten(io, EvalName);
-            ReportIoError(io, EvalName, "cannot read standard input", error);
-            return ExitIoError;
-        }
+        if (!written || io.In.eof())
+            break;
+    }
+    if (io.In.bad()) {
+        const int error = errno;
+        // The results before the failure go out before its report.
+        OutputWritten(io, EvalName);
+        ReportIoError(io, EvalName, "cannot read standard input", error);
+        return ExitIoError;
     }
     return evaluator.Status();
 }
@@ -182,15 +344,45 @@ TCliCommand AddEvalCommand(CLI::App& app)
 {
     auto options = std::make_shared<TEvalOptions>();
     CLI::App* eval = app.add_subcommand("eval", "Evaluate expressions (arguments, or one per line of standard input)");
-    eval->set_version_flag("--version", std::string("quorvane ") + QuorvaneVersion);
+    AddVersionFlag(*eval);
     eval->add_option("-p,--precision", options->Precision, "Decimal places of the result (Precision, default 8)");
     for (const TVariableOption& v : VariableOptions)
         eval->add_option(v.Flag, (*options).*v.Option, std::string("Text of the variable ") + (v.Flag + 1));
-    eval->add_option("--decimal-symbol", options->DecimalSymbol, "Decimal symbol instead of the locale's (OverwriteDecimalSymbol)");
+    eval->add_option("--decimal-symbol", options->DecimalSymbol, "Decimal symbol instead of the locale's (OverwriteDecimalSymbol): one to four characters, no digit, letter, sign, operator or blank");
     eval->add_flag("--convert", options->Convert, "Treat every '.' and ',' as the decimal symbol (ConvertAllColonsAndDots)");
-    eval->add_option("--separator", options->Separator, "The platform's decimal separator, instead of the locale's");
+    eval->add_option("--separator", options->Separator, "The platform's decimal separator, instead of the locale's: one ASCII character, no digit, letter, sign, operator or blank");
     eval->add_flag("--tree", options->Tree, "Print the tree, operator(First, Second), instead of the value");
     eval->add_flag("--json", options->Json, "One JSON object per expression");
     eval->add_option("expression", options->Expressions, "Expressions to evaluate (use -- before one that starts with -)");
+    eval->footer("Standard input is read a line at a time; a line longer than " + std::to_string(MaxInputLine) +
+                 " bytes is a syntax error. pi and e are the 8-digit constants 3.1415927 and 2.7182818.\n" +
+                 ExitStatusHelp("0 every expression evaluated, 1 one was a syntax error (and none failed), 2 an "
+                                "evaluation failed"));
     return {eval, [options](TCliStreams& io) { return RunEval(*options, io); }};
+}
+
+const std::size_t MaxInputLine = 2 * TParserPipeline::MaxExpressionLength;
+
+std::string EvalHistoryPath(const char* stateHome, const char* home)
+{
+    // Relative paths in XDG variables are to be ignored.
+    if (stateHome && stateHome[0] == '/')
+        return std::string(stateHome) + "/quorvane/history";
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/state/quorvane/history";
+    return {};
+}
+
+bool SaveEvalHistory(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    stifle_history(MaxHistoryLines);
+    if (write_history(path.c_str()) != 0)
+        return false;
+    return history_truncate_file(path.c_str(), MaxHistoryLines) == 0;
 }

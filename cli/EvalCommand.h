@@ -2,6 +2,30 @@
 
 #include "cli/Cli.h"
 
+#include <cstddef>
+#include <string>
+
 /// Adds "eval": evaluates each expression argument, or each line of the
 /// input, as the window does, and prints one line per expression.
 TCliCommand AddEvalCommand(CLI::App& app);
+
+/// Lines of standard input longer than this many bytes are syntax errors and
+/// are skipped unread: the expression length limit plus as much again for
+/// blanks, which the limit does not count.
+extern const std::size_t MaxInputLine;
+
+/// The history file of the interactive evaluator for the given values of
+/// XDG_STATE_HOME and HOME (either may be null): $XDG_STATE_HOME/quorvane/history
+/// when that is an absolute path, else ~/.local/state/quorvane/history;
+/// empty when neither gives a place.
+std::string EvalHistoryPath(const char* stateHome, const char* home);
+
+/// The most lines the history keeps; longer lines than MaxHistoryEntry bytes
+/// are not kept at all.
+constexpr int MaxHistoryLines = 2000;
+constexpr std::size_t MaxHistoryEntry = 4096;
+
+/// Writes the lines in the history list to path, at most MaxHistoryLines,
+/// creating its folder (private to the user) when missing. False when it
+/// cannot be written.
+bool SaveEvalHistory(const std::string& path);

@@ -12,15 +12,23 @@ TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, 
     CLI::App* html = app.add_subcommand("html", "Read a page: its title, text or markup, or its links, images or marked values");
     html->add_option("command", options->Command,
                      "title, text, html (the body markup), links, images, or vars (values between marks)")
-        ->required()
         ->check(CLI::IsMember({"title", "text", "html", "links", "images", "vars"}));
-    html->add_option("source", options->Source, "A path, a file://, http:// or https:// address, or about:blank")
-        ->required();
+    html->add_option("source", options->Source,
+                     "A path, a file://, http:// or https:// address, about:blank, or - for standard input");
     html->add_option("--start", options->Start, "vars: the text a declaration starts with (e.g. \"var \")");
     html->add_option("--value", options->Value, "vars: the text the value follows (e.g. \"= \")");
     html->add_option("--end", options->End, "vars: the text that ends the value (e.g. \";\")");
     html->add_flag("--json", options->Json,
                    "Print {\"text\": ...} for the reads, {\"entries\": [...], \"result\": ...} for the scans");
-    html->footer("Pages larger than 256 MiB are refused; network loads give up after 30 seconds.");
-    return {html, [options, &args, run](TCliStreams& io) { return run(*options, args, io); }};
+    AddVersionFlag(*html);
+    html->footer("Pages larger than 256 MiB are refused; network loads give up after 30 seconds.\n" +
+                 ExitStatusHelp("0 the page was read, 1 the source could not be loaded"));
+    // Checked here rather than by the parser, so that --version needs neither.
+    return {html, [options, &args, run](TCliStreams& io) {
+                if (options->Command.empty())
+                    return UsageError(io, "quorvane html", "a command is required: title, text, html, links, images or vars");
+                if (options->Source.empty())
+                    return UsageError(io, "quorvane html", "a source is required: a path, an address, or - for standard input");
+                return run(*options, args, io);
+            }};
 }

@@ -7,13 +7,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <istream>
+#include <optional>
 #include <ostream>
 
 namespace {
 
-std::string Dump(const nlohmann::json& json)
+const char* const HtmlName = "quorvane html";
+
+// The page on standard input, read up to the browser's size limit and no
+// further. Empty with the status set when it cannot be read or is too large.
+std::optional<std::string> ReadStandardInput(TCliStreams& io, std::size_t limit, int& status)
 {
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string page;
+    char chunk[65536];
+    errno = 0;
+    while (io.In.read(chunk, sizeof chunk) || io.In.gcount() > 0) {
+        page.append(chunk, static_cast<std::size_t>(io.In.gcount()));
+        if (page.size() > limit) {
+            io.Err << HtmlName << ": cannot load standard input: the page is larger than the limit of " << limit
+                   << " bytes\n";
+            status = StatusHtmlLoadFailed;
+            return std::nullopt;
+        }
+        errno = 0;
+    }
+    if (io.In.bad()) {
+        ReportIoError(io, HtmlName, "cannot read standard input", errno);
+        status = ExitIoError;
+        return std::nullopt;
+    }
+    return page;
 }
 
 } // namespace
@@ -23,19 +48,24 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
     const bool vars = options.Command == "vars";
     const bool marks = options.Start || options.Value || options.End;
     if (vars && !(options.Start && options.Value && options.End)) {
-        io.Err << "quorvane html: vars needs --start, --value and --end (see quorvane html --help)\n";
-        return ExitUsage;
+        return UsageError(io, HtmlName, "vars needs --start, --value and --end");
     }
-    if (!vars && marks) {
-        io.Err << "quorvane html: --start, --value and --end belong to vars only (see quorvane html --help)\n";
-        return ExitUsage;
-    }
+    if (!vars && marks)
+        return UsageError(io, HtmlName, "--start, --value and --end belong to vars only");
 
     TCppWebBrowser browser(nullptr);
-    browser.Navigate(options.Source);
+    if (options.Source == "-") {
+        int status = 0;
+        const std::optional<std::string> page = ReadStandardInput(io, TCppWebBrowser::DefaultMaxDocumentSize, status);
+        if (!page)
+            return status;
+        browser.LoadFromString(*page, {}, "standard input");
+    } else {
+        browser.Navigate(options.Source);
+    }
     if (browser.Failed()) {
-        io.Err << "quorvane html: " << browser.ErrorText() << "\n";
-        return 1;
+        io.Err << HtmlName << ": " << Abbreviated(browser.ErrorText()) << "\n";
+        return StatusHtmlLoadFailed;
     }
     TQHTML html(nullptr);
     html.Browser = &browser;
@@ -45,10 +75,10 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
                                      : options.Command == "text" ? html.GetBodyText()
                                                                  : html.GetBodyHtml();
             if (options.Json)
-                io.Out << Dump({{"text", text}}) << "\n";
+                WriteJsonLine(io.Out, {{"text", text}});
             else
                 io.Out << text << "\n";
-            return 0;
+            return StatusOk;
         }
         TStringList entries;
         bool result = false;
@@ -59,15 +89,15 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
         else
             result = html.GetAllVar(entries, *options.Start, *options.Value, *options.End);
         if (options.Json) {
-            io.Out << Dump({{"entries", entries.Lines()}, {"result", result}}) << "\n";
+            WriteJsonLine(io.Out, {{"entries", entries.Lines()}, {"result", result}});
         } else {
             for (const std::string& entry : entries.Lines())
                 io.Out << entry << "\n";
         }
-        return 0;
+        return StatusOk;
     } catch (const Exception& e) {
-        io.Err << "quorvane html: " << options.Source << ": " << e.Message() << "\n";
-        return 1;
+        io.Err << HtmlName << ": " << Abbreviated(options.Source) << ": " << Abbreviated(e.Message()) << "\n";
+        return StatusHtmlLoadFailed;
     }
 }
 

@@ -13,23 +13,35 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <istream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
-// Bitmaps beyond this side length would take gigabytes; the component itself
+const char* const PlotName = "quorvane plot";
+
+// The canvas takes four bytes a pixel: at most 1 GiB. The component itself
 // accepts any size.
-constexpr int MaxSide = 16384;
+constexpr std::int64_t MaxCanvasPixels = std::int64_t{256} << 20;
+// The longest side the PNG writer (libpng) accepts.
+constexpr int MaxPngSide = 1000000;
+
+// Form text is small; a larger input is no form (or /dev/zero).
+constexpr std::size_t MaxFormBytes = std::size_t{16} << 20;
 
 struct TPlotOptions {
     std::string Output;
@@ -44,7 +56,17 @@ struct TPlotOptions {
 // The number of the signal that asked to stop, 0 while none did.
 volatile std::sig_atomic_t Interrupted = 0;
 
-extern "C" void OnInterrupt(int signal) { Interrupted = signal; }
+// The component being drawn, which Ctrl-C cancels at once: the drawing tests
+// its flag before every point.
+std::atomic<TQGraphics*> Drawing{nullptr};
+static_assert(std::atomic<TQGraphics*>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int signal)
+{
+    Interrupted = signal;
+    if (TQGraphics* graphics = Drawing.load())
+        graphics->Cancel();
+}
 
 struct TUsageError {
     std::string Message;
@@ -55,7 +77,7 @@ long double Number(const std::string& option, const std::string& text)
     char* end = nullptr;
     const long double v = std::strtold(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(v))
-        throw TUsageError{option + ": not a number: " + text};
+        throw TUsageError{option + ": not a number: " + Abbreviated(text)};
     return v;
 }
 
@@ -65,39 +87,79 @@ TColor Colour(const std::string& option, const std::string& text)
     try {
         return ColorFromText(text);
     } catch (const EConvertError& e) {
-        throw TUsageError{option + ": " + e.Message()};
+        throw TUsageError{option + ": " + Abbreviated(e.Message())};
     }
 }
 
-std::unique_ptr<TQGraphics> ReadForm(const std::string& path)
+// The form text from a file or, for "-", standard input; at most MaxFormBytes.
+std::string ReadFormText(const std::string& path, std::istream& standardInput)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TUsageError{"--form: cannot read " + path};
-    std::stringstream text;
-    text << in.rdbuf();
+    std::ifstream file;
+    std::istream* in = &standardInput;
+    const std::string name = path == "-" ? "standard input" : Abbreviated(path);
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file)
+            throw TUsageError{"--form: cannot read " + name + ": " + std::strerror(errno)};
+        in = &file;
+    }
+    std::string text;
+    char chunk[65536];
+    errno = 0;
+    while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in->gcount()));
+        if (text.size() > MaxFormBytes)
+            throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxFormBytes >> 20) +
+                              " MiB, too large for form text"};
+        errno = 0;
+    }
+    if (in->bad())
+        throw TUsageError{"--form: cannot read " + name + (errno != 0 ? std::string(": ") + std::strerror(errno) : "")};
+    return text;
+}
+
+std::unique_ptr<TQGraphics> ReadForm(const std::string& path, std::istream& standardInput)
+{
+    const std::string text = ReadFormText(path, standardInput);
+    const std::string name = path == "-" ? "standard input" : Abbreviated(path);
     Qgraphics::Register();
     std::unique_ptr<TComponent> component;
     try {
-        component = ReadComponentText(text.str());
+        component = ReadComponentText(text);
     } catch (const Exception& e) {
-        throw TUsageError{"--form: " + path + ": " + e.Message()};
+        throw TUsageError{"--form: " + name + ": " + Abbreviated(e.Message())};
     }
     auto* graphics = dynamic_cast<TQGraphics*>(component.get());
     if (!graphics)
-        throw TUsageError{"--form: " + path + ": the object is a " + component->ClassName() + ", not a TQGraphics"};
+        throw TUsageError{"--form: " + name + ": the object is a " + component->ClassName() + ", not a TQGraphics"};
     component.release();
     return std::unique_ptr<TQGraphics>(graphics);
+}
+
+// The lines of a curve option, with an empty line (every pixel column, or
+// black) for each expression that was given none.
+TStringList CurveLines(std::vector<std::string> lines, std::size_t expressions)
+{
+    if (lines.size() < expressions)
+        lines.resize(expressions);
+    return TStringList(lines);
 }
 
 void Apply(const TPlotOptions& o, TQGraphics& g)
 {
     if (!o.Expressions.empty())
         g.SetExpressions(TStringList(o.Expressions));
-    if (!o.Colors.empty())
-        g.SetColors(TStringList(o.Colors));
-    if (!o.Steps.empty())
-        g.SetSteps(TStringList(o.Steps));
+    // The command's own curves: a missing colour or step is an empty line.
+    // A form keeps the component's rules.
+    if (!o.Form) {
+        g.SetColors(CurveLines(o.Colors, o.Expressions.size()));
+        g.SetSteps(CurveLines(o.Steps, o.Expressions.size()));
+    } else {
+        if (!o.Colors.empty())
+            g.SetColors(TStringList(o.Colors));
+        if (!o.Steps.empty())
+            g.SetSteps(TStringList(o.Steps));
+    }
     if (o.XFrom)
         g.SetMinusX(Number("--x-from", *o.XFrom));
     if (o.XTo)
@@ -129,40 +191,72 @@ void Apply(const TPlotOptions& o, TQGraphics& g)
     if (o.NoClear)
         g.SetClearCanvas(false);
     const auto checkSide = [](const char* what, int v) {
-        if (v < 1 || v > MaxSide)
-            throw TUsageError{std::string(what) + " must be between 1 and " + std::to_string(MaxSide) + ", not " +
-                              std::to_string(v)};
+        if (v < 1 || v > MaxPngSide)
+            throw TUsageError{std::string(what) + " must be between 1 and " + std::to_string(MaxPngSide) +
+                              " (the longest side of a PNG file), not " + std::to_string(v)};
     };
-    checkSide("the width", g.DestinationWidth());
-    checkSide("the height", g.DestinationHeight());
+    checkSide("--width (the width)", g.DestinationWidth());
+    checkSide("--height (the height)", g.DestinationHeight());
+    const std::int64_t pixels = std::int64_t{g.DestinationWidth()} * g.DestinationHeight();
+    if (pixels > MaxCanvasPixels)
+        throw TUsageError{"--width " + std::to_string(g.DestinationWidth()) + " by --height " +
+                          std::to_string(g.DestinationHeight()) + " is " + std::to_string(pixels) +
+                          " pixels; the canvas holds at most " + std::to_string(MaxCanvasPixels) + " (1 GiB)"};
 }
 
-// Ctrl-C during the drawing sets a flag that the message hook turns into
-// Cancel, so the drawing stops at its next test and the picture so far stays.
+// Why the window or the grid cannot be drawn, naming the options, or empty:
+// the component would fail with a bare floating-point error.
+std::string WindowProblem(const TQGraphics& g)
+{
+    const auto span = [](const char* from, const char* to, long double a, long double b,
+                         const char* what) -> std::string {
+        if (std::isnan(a) || std::isnan(b))
+            return std::string(from) + " and " + to + " must be numbers";
+        const long double d = b - a;
+        if (d == 0)
+            return std::string(from) + " and " + to + " are equal: the window has no " + what;
+        if (!std::isfinite(d))
+            return std::string(from) + " and " + to + " are too far apart: the window's " + what + " is not finite";
+        return {};
+    };
+    if (std::string why = span("--x-from", "--x-to", g.X_From(), g.X_To(), "width"); !why.empty())
+        return why;
+    // A window of no height fails the grid and the cross, and every point.
+    if (std::string why = span("--y-from", "--y-to", g.Y_From(), g.Y_To(), "height"); !why.empty())
+        return why;
+    if (g.Grid() && !(g.GridSpace() != 0 && std::isfinite(g.GridSpace())))
+        return "--grid-space must be a finite number other than 0 with --grid";
+    return {};
+}
+
+// Ctrl-C during the drawing cancels it at once, so it stops at its next
+// point and the picture so far stays. A Ctrl-C that the caller ignores (a
+// background job) stays ignored.
 class TInterruptGuard {
 public:
     explicit TInterruptGuard(TQGraphics& g)
     {
         Interrupted = 0;
+        Drawing.store(&g);
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &FPrevious);
-        Application().SetProcessMessagesHook([&g] {
-            if (Interrupted)
-                g.Cancel();
-        });
+        sigaction(SIGINT, nullptr, &FPrevious);
+        if (FPrevious.sa_handler != SIG_IGN)
+            FInstalled = sigaction(SIGINT, &action, nullptr) == 0;
     }
     ~TInterruptGuard()
     {
-        Application().SetProcessMessagesHook({});
-        sigaction(SIGINT, &FPrevious, nullptr);
+        if (FInstalled)
+            sigaction(SIGINT, &FPrevious, nullptr);
+        Drawing.store(nullptr);
     }
     TInterruptGuard(const TInterruptGuard&) = delete;
     TInterruptGuard& operator=(const TInterruptGuard&) = delete;
 
 private:
     struct sigaction FPrevious {};
+    bool FInstalled = false;
 };
 
 // While the file is written, Ctrl-C, SIGTERM and SIGHUP are only noted, so the
@@ -198,11 +292,55 @@ private:
     struct sigaction FPreviousFileSize {};
 };
 
+// Copies the file at path to out; false when it cannot be read.
+bool CopyFileTo(const std::string& path, std::ostream& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        if (!out.write(chunk, in.gcount()))
+            return true; // reported as a failed output
+    return !in.bad();
+}
+
+// Writes the PNG to standard output: made in a temporary file first, since
+// the bitmap writes to files only; the output is checked by the caller.
+int SendPlot(const TBitmap& bitmap, TCliStreams& io)
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && folder[0] == '/' ? folder : "/tmp") + "/quorvane-plot-XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    if (descriptor < 0) {
+        ReportIoError(io, PlotName, "cannot create a temporary file in " + path.substr(0, path.rfind('/')), errno);
+        return ExitIoError;
+    }
+    close(descriptor);
+    struct TRemove {
+        std::string Path;
+        ~TRemove() { std::remove(Path.c_str()); }
+    } remove{path};
+    try {
+        bitmap.SaveToPng(path);
+    } catch (const Exception& e) {
+        io.Err << PlotName << ": " << e.Message() << "\n";
+        return ExitIoError;
+    }
+    if (!CopyFileTo(path, io.Out)) {
+        ReportIoError(io, PlotName, "cannot read the temporary file " + path, errno);
+        return ExitIoError;
+    }
+    return OutputWritten(io, PlotName) ? 0 : ExitIoError;
+}
+
 // Writes the PNG under a temporary name and puts it in place of the output
 // file only when complete. Returns 0, or the exit status after reporting.
 int SavePlot(const TBitmap& bitmap, const std::string& output, TCliStreams& io)
 {
     TWriteSignalGuard guard;
+    if (output == "-")
+        return SendPlot(bitmap, io);
     try {
         TReplacingFile file(output);
         try {
@@ -216,62 +354,92 @@ int SavePlot(const TBitmap& bitmap, const std::string& output, TCliStreams& io)
             throw Exception(message);
         }
         if (Interrupted) {
-            io.Err << "quorvane plot: interrupted while writing " << output << "\n";
+            io.Err << PlotName << ": interrupted while writing " << output << "\n";
             return ExitSignalBase + Interrupted;
         }
         file.Commit();
     } catch (const Exception& e) {
-        io.Err << "quorvane plot: " << e.Message() << "\n";
+        io.Err << PlotName << ": " << e.Message() << "\n";
         return ExitIoError;
     }
     return 0;
 }
 
+// The output name: "-" or a name ending in .png; empty when it is good.
+std::string OutputProblem(const TPlotOptions& o, const TCliStreams& io)
+{
+    if (o.Output.empty())
+        return "--output is required: the PNG file to write, or - for standard output";
+    if (o.Output == "-") {
+        if (o.Json)
+            return "--json and -o - would both write to standard output";
+        if (io.OutputIsTerminal)
+            return "-o -: standard output is a terminal; redirect it to a file or a program";
+        if (o.Form && *o.Form == "-")
+            return "--form - and -o -: standard input and output cannot both be the form and the picture";
+        return {};
+    }
+    const std::size_t dot = o.Output.rfind('.');
+    const std::size_t slash = o.Output.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        strcasecmp(o.Output.c_str() + dot, ".png") != 0)
+        return "-o " + Abbreviated(o.Output) + ": the output is a PNG file, its name must end in .png";
+    return {};
+}
+
 int RunPlot(const TPlotOptions& options, TCliStreams& io)
 {
+    if (const std::string why = OutputProblem(options, io); !why.empty())
+        return UsageError(io, PlotName, why);
     std::unique_ptr<TQGraphics> graphics;
     try {
-        graphics = options.Form ? ReadForm(*options.Form) : std::make_unique<TQGraphics>(nullptr);
+        graphics = options.Form ? ReadForm(*options.Form, io.In) : std::make_unique<TQGraphics>(nullptr);
         Apply(options, *graphics);
     } catch (const TUsageError& e) {
-        io.Err << "quorvane plot: " << e.Message << " (see quorvane plot --help)\n";
-        return ExitUsage;
+        return UsageError(io, PlotName, e.Message);
     }
 
     TBitmap bitmap(graphics->DestinationWidth(), graphics->DestinationHeight());
     int result = 0;
     std::optional<std::string> error;
+    const std::string window = WindowProblem(*graphics);
     {
         TInterruptGuard guard(*graphics);
         try {
             result = graphics->DrawToCanvas(bitmap.Canvas());
         } catch (const Exception& e) {
-            error = e.Message();
+            error = window.empty() ? e.Message() : window + " (" + e.Message() + ")";
         }
     }
-    // A Ctrl-C after the drawing's last message handling is not seen by it,
+    // A window of no height fails every point without an error of its own.
+    if (!error && !window.empty())
+        error = window;
+    // A Ctrl-C just before the drawing cleared its flag is not seen by it,
     // yet it still stops the command.
     const bool interrupted = result == -1 || Interrupted != 0;
     // The picture is written on every path: a cancelled or failed drawing
     // keeps what it drew.
     if (const int status = SavePlot(bitmap, options.Output, io); status != 0)
         return status;
-    if (error) {
-        io.Err << "quorvane plot: " << *error << "\n";
-        return 2;
-    }
-    if (options.Json)
-        io.Out << nlohmann::json{{"result", result}}.dump() << "\n";
+    const std::string where = options.Output == "-" ? "standard output" : options.Output;
     if (interrupted) {
-        io.Err << "quorvane plot: interrupted; the partial plot was written to " << options.Output << "\n";
+        if (options.Json)
+            WriteJsonLine(io.Out, {{"result", -1}});
+        io.Err << PlotName << ": interrupted; the partial plot was written to " << where << "\n";
         return ExitInterrupted;
     }
-    if (result > 0) {
-        io.Err << "quorvane plot: expression line " << result << " could not be parsed: "
-               << graphics->Expressions()->Strings(result - 1) << "\n";
-        return 1;
+    if (error) {
+        io.Err << PlotName << ": " << Abbreviated(*error) << "\n";
+        return StatusPlotFailed;
     }
-    return 0;
+    if (options.Json)
+        WriteJsonLine(io.Out, {{"result", result}});
+    if (result > 0) {
+        io.Err << PlotName << ": expression line " << result << " could not be parsed: "
+               << Abbreviated(graphics->Expressions()->Strings(result - 1)) << "\n";
+        return StatusPlotLineFailed;
+    }
+    return StatusOk;
 }
 
 } // namespace
@@ -280,16 +448,19 @@ TCliCommand AddPlotCommand(CLI::App& app)
 {
     auto o = std::make_shared<TPlotOptions>();
     CLI::App* plot = app.add_subcommand("plot", "Draw the graphs of expressions in x into a PNG file");
-    plot->add_option("-o,--output", o->Output, "The PNG file to write")->required();
-    plot->add_option("--form", o->Form, "Read the component from form-resource text; options given override it");
+    AddVersionFlag(*plot);
+    plot->add_option("-o,--output", o->Output, "The PNG file to write (name ending in .png), or - for standard output");
+    plot->add_option("--form", o->Form,
+                     "Read the component from form-resource text (at most 16 MiB; - for standard input); "
+                     "options given override it");
     plot->add_option("-e,--expression", o->Expressions, "An expression in x, one curve each (repeatable)");
-    plot->add_option("--color", o->Colors, "The colour line of a curve, in order, e.g. 255 for red (repeatable)");
-    plot->add_option("--step", o->Steps, "The x step line of a curve, in order (repeatable)");
+    plot->add_option("--color", o->Colors, "The colour line of a curve, in order, e.g. 255 for red; black when missing (repeatable)");
+    plot->add_option("--step", o->Steps, "The x step line of a curve, in order; every pixel column when missing (repeatable)");
     plot->add_option("--x-from", o->XFrom, "World x at the left edge (default -10)");
     plot->add_option("--x-to", o->XTo, "World x at the right edge (default 10)");
     plot->add_option("--y-from", o->YFrom, "World y at the bottom edge (default -10)");
     plot->add_option("--y-to", o->YTo, "World y at the top edge (default 10)");
-    plot->add_option("--width", o->Width, "Width in pixels (default 640)");
+    plot->add_option("--width", o->Width, "Width in pixels (default 640); width by height at most 268435456 pixels");
     plot->add_option("--height", o->Height, "Height in pixels (default 480)");
     plot->add_flag("--grid", o->Grid, "Draw the grid");
     plot->add_option("--grid-color", o->GridColor, "Grid colour: a number or a name such as clSilver");
@@ -302,8 +473,9 @@ TCliCommand AddPlotCommand(CLI::App& app)
                      "With --lines: do not join points whose y values differ by this much or more");
     plot->add_flag("--no-clear", o->NoClear, "Do not clear the area before drawing");
     plot->add_flag("--json", o->Json, "Print {\"result\": N} on standard output");
-    plot->footer("Exit status: 0 drawn, 1 an expression line failed to parse, 2 the drawing failed, "
-                 "64 usage error, 74 the file or standard output could not be written (a previous file "
-                 "is left unchanged), 130 interrupted (the partial picture is written).");
+    plot->footer(ExitStatusHelp("0 drawn, 1 an expression line failed to parse, 2 the drawing failed (for "
+                                "example a window of zero width)") +
+                 " A previous file is left unchanged when the picture cannot be written. " +
+                 std::to_string(ExitInterrupted) + " Ctrl-C stopped the drawing (the partial picture is written).");
     return {plot, [o](TCliStreams& io) { return RunPlot(*o, io); }};
 }

@@ -1,12 +1,18 @@
 #include "cli/Cli.h"
+#include "cli/EvalCommand.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "tests/shared/CliRun.h"
 #include "tests/shared/ExpressionCases.h"
+#include "tests/shared/ScratchPath.h"
+
+#include <editline/readline.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -122,11 +128,183 @@ TEST(EvalCommand, UsageErrorsAreOneLine)
 
 TEST(EvalCommand, HelpAndVersion)
 {
-    EXPECT_EQ(RunTool({"--version"}).Out, "quorvane 1.2.1.56\n");
-    EXPECT_EQ(RunTool({"eval", "--version"}).Out, "quorvane 1.2.1.56\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"eval", "--version"}, {"plot", "--version"}, {"html", "--version"}}) {
+        SCOPED_TRACE(args[0]);
+        const TRun r = RunTool(args);
+        EXPECT_EQ(r.Out, "quorvane 1.2.1.56\n");
+        EXPECT_EQ(r.Status, 0);
+    }
     const TRun help = RunTool({"eval", "--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("--precision"), std::string::npos);
+    EXPECT_NE(help.Out.find("8-digit constants 3.1415927 and 2.7182818"), std::string::npos);
+    // Every command lists its exit statuses.
+    for (const char* command : {"eval", "plot", "html"}) {
+        SCOPED_TRACE(command);
+        const std::string text = RunTool({command, "--help"}).Out;
+        EXPECT_NE(text.find("Exit status: 0 "), std::string::npos) << text;
+        EXPECT_NE(text.find("64 usage error"), std::string::npos) << text;
+        EXPECT_NE(text.find("74 standard input"), std::string::npos) << text;
+    }
+}
+
+TEST(EvalCommand, UsageErrorsNameWhatWasNotUnderstood)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Err;
+    } cases[] = {
+        {{"frob"}, "quorvane: unknown command 'frob'; the commands are eval, html and plot (see quorvane --help)\n"},
+        {{"--nope"}, "quorvane: unknown option --nope (see quorvane --help)\n"},
+        {{}, "quorvane: a command is required: eval, html or plot (see quorvane --help)\n"},
+        {{"eval", "--nope"}, "quorvane eval: The following argument was not expected: --nope (see quorvane eval --help)\n"},
+        {{"plot", "--frob", "-o", "a.png"}, "quorvane plot: The following argument was not expected: --frob (see quorvane plot --help)\n"},
+        {{"plot"}, "quorvane plot: --output is required: the PNG file to write, or - for standard output (see quorvane plot --help)\n"},
+        {{"html", "title"}, "quorvane html: a source is required: a path, an address, or - for standard input (see quorvane html --help)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Err);
+        const TRun r = RunTool(c.Args);
+        EXPECT_EQ(r.Status, ExitUsage);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, c.Err);
+    }
+    // An unknown name is echoed cut, however long it is.
+    const TRun r = RunTool({std::string(100000, 'q')});
+    EXPECT_EQ(r.Status, ExitUsage);
+    EXPECT_LT(r.Err.size(), 500u);
+    EXPECT_NE(r.Err.find("bytes left out"), std::string::npos) << r.Err;
+}
+
+// The separator is one byte of the expression text; the decimal symbol may
+// be a few characters. Neither may read as part of a number or an operator.
+TEST(EvalCommand, SeparatorAndDecimalSymbolAreChecked)
+{
+    const struct {
+        const char* Option;
+        std::string Text;
+        const char* Why;
+    } refused[] = {
+        {"--separator", "1", "may not contain a digit"},
+        {"--separator", "e", "may not contain the exponent letter"},
+        {"--separator", "E", "may not contain the exponent letter"},
+        {"--separator", "-", "may not contain a sign"},
+        {"--separator", " ", "may not contain a blank"},
+        {"--separator", "\t", "may not contain a control character"},
+        {"--separator", "x", "may not contain a letter"},
+        {"--separator", "/", "may not contain an operator"},
+        {"--separator", ",,", "must be one character"},
+        {"--separator", "", "must be one character"},
+        {"--separator", "\xC3\xA9", "must be a single-byte (ASCII) character; '\xC3\xA9' takes 2 bytes"},
+        {"--separator", "\xff", "is not UTF-8 text"},
+        {"--decimal-symbol", "", "must be one to 4 characters"},
+        {"--decimal-symbol", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "must be one to 4 characters"},
+        {"--decimal-symbol", "+", "may not contain a sign"},
+        {"--decimal-symbol", "a0", "may not contain a letter"},
+        {"--decimal-symbol", "\xC2\xA0", "may not contain a blank"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.Option) + " '" + c.Text + "'");
+        const TRun r = RunTool({"eval", c.Option, c.Text, "1/4"});
+        EXPECT_EQ(r.Status, ExitUsage);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find(std::string(c.Option) + " " + c.Text + ": " + c.Why), std::string::npos) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    }
+    const struct {
+        std::vector<std::string> Args;
+        const char* Out;
+    } accepted[] = {
+        {{"eval", "--separator", ";", "2;5*2"}, "5\n"},
+        {{"eval", "--decimal-symbol", "\xC3\xA9", "1/2"}, "0\xC3\xA9"},
+        {{"eval", "--decimal-symbol", "::", "1/2"}, "0::"},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.Args[1] + " " + c.Args[2]);
+        const TRun r = RunTool(c.Args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out.rfind(c.Out, 0), 0u) << r.Out;
+    }
+}
+
+// A line longer than any expression is answered as a syntax error without
+// being kept; the lines around it are read as usual.
+TEST(EvalCommand, AnOverlongInputLineIsASyntaxError)
+{
+    const std::string longLine(MaxInputLine + 1, '1');
+    const std::string input = "1+1\n" + longLine + "\n" + std::string(MaxInputLine, '1').replace(0, 3, "2*3") +
+                              "\n4*5\n" + longLine;
+    TRun r = RunTool({"eval"}, input);
+    EXPECT_EQ(r.Out, "2\nSyntax Error\nSyntax Error\n20\nSyntax Error\n");
+    EXPECT_EQ(r.Status, 1);
+
+    r = RunTool({"eval", "--json"}, longLine + "\n2*3\n");
+    std::istringstream lines(r.Out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const auto object = nlohmann::json::parse(line);
+    EXPECT_EQ(object["syntax_error"], true);
+    EXPECT_EQ(object["line_too_long"], true);
+    EXPECT_LT(object["expression"].get<std::string>().size(), 400u);
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["result"], "6");
+}
+
+TEST(EvalCommand, PrintedMessagesCutLongOperands)
+{
+    const std::string operand = std::string(5000, '7') + "q";
+    const TRun r = RunTool({"eval", "-x", operand, "x"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_LT(r.Out.size(), 400u);
+    EXPECT_EQ(r.Out.rfind("777", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("bytes left out"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("q kann nicht in eine Zahl umgewandelt werden! (STD)\n"), std::string::npos) << r.Out;
+    // The JSON object carries the message whole.
+    const TRun json = RunTool({"eval", "--json", "-x", operand, "x"});
+    EXPECT_EQ(nlohmann::json::parse(json.Out)["error"]["message"].get<std::string>().find(operand), 0u);
+}
+
+TEST(EvalCommand, TheHistoryFileFollowsTheStateFolder)
+{
+    const struct {
+        const char* State;
+        const char* Home;
+        const char* Path;
+    } cases[] = {
+        {"/state", "/home/me", "/state/quorvane/history"},
+        {nullptr, "/home/me", "/home/me/.local/state/quorvane/history"},
+        {"", "/home/me", "/home/me/.local/state/quorvane/history"},
+        {"relative", "/home/me", "/home/me/.local/state/quorvane/history"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(EvalHistoryPath(c.State, c.Home), c.Path);
+    }
+}
+
+TEST(EvalCommand, TheHistoryFileIsBounded)
+{
+    const std::string folder = ScratchPath("state");
+    std::filesystem::remove_all(folder);
+    const std::string path = folder + "/quorvane/history";
+    for (int i = 0; i < MaxHistoryLines + 1000; ++i)
+        add_history(std::to_string(i).c_str());
+    ASSERT_TRUE(SaveEvalHistory(path));
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    // libedit's header line, then the newest lines.
+    EXPECT_LE(lines.size(), static_cast<std::size_t>(MaxHistoryLines) + 1);
+    EXPECT_GE(lines.size(), static_cast<std::size_t>(MaxHistoryLines) - 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::to_string(MaxHistoryLines + 999));
+    EXPECT_EQ(std::filesystem::status(folder + "/quorvane").permissions(), std::filesystem::perms::owner_all);
+    clear_history();
+    std::filesystem::remove_all(folder);
 }
 
 // An output that takes the first Room characters and then fails every write.

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ TEST_F(Output, AFullDeviceFailsEveryCommand)
         {"html", "title", page},
         {"html", "--json", "links", page},
         {"plot", "--json", "-o", png},
+        {"plot", "-o", "-"},
         {"--version"},
     };
     for (const auto& args : cases) {
@@ -291,6 +293,103 @@ TEST_F(Output, RunningOutOfMemoryIsOneLine)
     EXPECT_EQ(r.Status, ExitNoMemory);
     EXPECT_EQ(r.Err, "quorvane: out of memory\n");
     EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// A 1 GiB line (a sparse file of NUL bytes) is skipped, not stored: it fits
+// in far less memory, and the next line is read as usual.
+TEST_F(Output, AGibibyteLineIsSkippedInLittleMemory)
+{
+#ifdef QUORVANE_TEST_ASAN
+    GTEST_SKIP() << "AddressSanitizer needs far more address space than the limit";
+#endif
+    const std::string input = Folder + "/input.txt", output = Folder + "/output.txt";
+    {
+        std::ofstream file(input, std::ios::binary);
+        file.seekp(std::streamoff{1} << 30);
+        file << "\n2+2\n";
+    }
+    std::ofstream{output};
+    const TChildRun r = RunProgram({"eval", "--separator", "."}, [&] {
+        dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+        OutputTo(output.c_str());
+        const rlimit limit{256u << 20, 256u << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(Contents(output), "Syntax Error\n4\n");
+}
+
+// Only a person at a terminal leaves a history; piped input never does.
+TEST_F(Output, PipedInputWritesNoHistory)
+{
+    const std::string input = Folder + "/input.txt";
+    std::ofstream(input) << "1+1\n2+2\n";
+    const TChildRun r = RunProgram({"eval"}, [&] {
+        setenv("XDG_STATE_HOME", Folder.c_str(), 1);
+        setenv("HOME", Folder.c_str(), 1);
+        dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+        OutputTo("/dev/null");
+    });
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/quorvane"));
+    EXPECT_FALSE(std::filesystem::exists(Folder + "/.local"));
+}
+
+// Ctrl-C stops a drawing inside one long curve: the curve of a slow
+// expression over millions of columns would take far longer than the hang
+// guard below. The picture drawn so far is written.
+TEST_F(Output, CtrlCStopsADrawingInsideACurve)
+{
+    std::string slow = "x";
+    for (int i = 0; i < 2000; ++i)
+        slow += "+sin(x)";
+    const std::string png = Folder + "/stopped.png";
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        dup2(fileno(err), STDERR_FILENO);
+        execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, "plot", "-e", slow.c_str(), "--width", "1000000", "--height", "2",
+              "-o", png.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until the child has spent processor time, which only the drawing
+    // takes; then interrupt it, again until it ends (a guard against a hang).
+    const auto cpuTicks = [&] {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 0; i < 11 && fields >> field; ++i) {
+        }
+        long user = 0;
+        fields >> user;
+        return user;
+    };
+    int status = 0;
+    for (int i = 0; i < 600 && waitpid(child, &status, WNOHANG) == 0 && cpuTicks() < 20; ++i)
+        usleep(50000);
+    bool ended = false;
+    for (int i = 0; i < 1200 && !ended; ++i) {
+        kill(child, SIGINT);
+        usleep(50000);
+        ended = waitpid(child, &status, WNOHANG) == child;
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the drawing did not stop";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), ExitInterrupted);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_EQ(text, "quorvane plot: interrupted; the partial plot was written to " + png + "\n");
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
 }
 
 } // namespace

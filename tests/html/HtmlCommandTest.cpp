@@ -123,6 +123,19 @@ TEST(HtmlCommandTest, UsageErrorsGiveStatus64)
     }
 }
 
+TEST(HtmlCommandTest, ReadsThePageFromStandardInput)
+{
+    TRun run = RunQuorvane({"html", "title", "-"}, "<html><head><title>From the input</title></head></html>");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "From the input\n");
+    run = RunQuorvane({"html", "--json", "links", "-"}, "<a href=\"one.html\">1</a>");
+    EXPECT_EQ(run.Out, "{\"entries\":[\"one.html\"],\"result\":false}\n");
+    run = RunQuorvane({"html", "title", "-"}, "<meta charset=utf-7><title>x</title>");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "quorvane html: cannot load standard input: the page declares the character set UTF-7, "
+                       "which pages may not use\n");
+}
+
 class HtmlCommandHttpTest : public THttpServerTest {};
 
 TEST_F(HtmlCommandHttpTest, ReadsPagesOverHttp)

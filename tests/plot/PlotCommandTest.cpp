@@ -86,11 +86,17 @@ TEST_F(PlotCommand, ExitStatusTellsWhatHappened)
         const char* err;
     } cases[] = {
         {"a line that does not parse", {"-e", "1+", "-e", "x", "--color", "0", "--color", "0", "--step", "1", "--step", "1"}, 1, "line 1"},
-        {"fewer steps than expressions", {"-e", "x", "-e", "x", "--step", "1", "--color", "1", "--color", "1"}, 2, "List index out of bounds (1)"},
-        {"a window of zero width", {"--x-from", "2", "--x-to", "2"}, 2, "Floating point division by zero"},
+        {"a window of zero width", {"--x-from", "2", "--x-to", "2"}, 2, "--x-from and --x-to are equal: the window has no width (Floating point division by zero)"},
+        {"a window of zero height", {"--y-from", "2", "--y-to", "2", "--no-cross"}, 2, "--y-from and --y-to are equal: the window has no height"},
+        {"a window too wide", {"--x-from", "-1e4932", "--x-to", "1e4932"}, 2, "--x-from and --x-to are too far apart"},
+        {"no grid space", {"--grid", "--grid-space", "0"}, 2, "--grid-space must be a finite number other than 0 with --grid"},
         {"a bad number", {"--y-to", "ten"}, 64, "--y-to"},
         {"a bad colour", {"--background", "pink"}, 64, "--background"},
-        {"an empty bitmap", {"--height", "0"}, 64, "height"},
+        {"an empty bitmap", {"--height", "0"}, 64, "--height (the height) must be between 1 and 1000000"},
+        {"wider than a PNG file", {"--width", "1000001", "--height", "1"}, 64, "--width (the width) must be between 1 and 1000000"},
+        {"a canvas beyond the budget", {"--width", "65536", "--height", "4097"}, 64,
+         "--width 65536 by --height 4097 is 268500992 pixels; the canvas holds at most 268435456 (1 GiB)"},
+        {"a long expression line is cut", {"-e", std::string(3000, '(')}, 1, "bytes left out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -101,6 +107,87 @@ TEST_F(PlotCommand, ExitStatusTellsWhatHappened)
         EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
     }
     EXPECT_EQ(Plot({"-e", "x"}).Status, 64); // no output file
+}
+
+TEST_F(PlotCommand, TheOutputIsAPngFileOrStandardOutput)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Err;
+    } refused[] = {
+        {{"-o", ScratchPath("plot.txt")}, "its name must end in .png"},
+        {{"-o", ScratchPath("png")}, "its name must end in .png"},
+        {{"-o", "-", "--json"}, "--json and -o - would both write to standard output"},
+        {{"-o", "-", "--form", "-"}, "cannot both be the form and the picture"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Args[1]);
+        const TRun r = Plot(c.Args);
+        EXPECT_EQ(r.Status, 64);
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(Plot({"--width", "8", "--height", "8", "-o", ScratchPath("upper.PNG")}).Status, 0);
+    std::remove(ScratchPath("upper.PNG").c_str());
+
+    const TRun r = Plot({"--width", "8", "--height", "8", "-o", "-"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("\x89PNG\r\n\x1A\n", 0), 0u);
+    std::ofstream(Path, std::ios::binary) << r.Out;
+    EXPECT_EQ(Load(Path).Width, 8);
+}
+
+// The command's own curves need no --step or --color: every pixel column is
+// drawn, in black.
+TEST_F(PlotCommand, MissingStepsAndColoursAreEmptyLines)
+{
+    const TRun r = Plot({"-e", "x", "-e", "0", "--step", "100", "--no-cross", "--width", "64", "--height", "64",
+                         "-o", Path, "--json"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "{\"result\":0}\n");
+    const TImage image = Load(Path);
+    int columns = 0;
+    for (int x = 0; x < 64; ++x) {
+        bool black = false;
+        for (int y = 0; y < 64; ++y)
+            black |= image.Pixel(x, y) == 0;
+        columns += black;
+    }
+    // Both curves are black; 0 at every column fills all 64 of them.
+    EXPECT_EQ(columns, 64);
+}
+
+// A form keeps the component's rules: a missing line ends the drawing.
+TEST_F(PlotCommand, AFormKeepsTheComponentsRulesAndComesFromAnyInput)
+{
+    const std::string form = "object QGraphics1: TQGraphics\n"
+                             "  Expressions.Strings = ('x' 'x')\n"
+                             "  Colors.Strings = ('255' '255')\n"
+                             "  Steps.Strings = ('1')\n"
+                             "  DestinationWidth = 16\n"
+                             "  DestinationHeight = 16\n"
+                             "end\n";
+    TRun r = RunQuorvane({"plot", "--form", "-", "-o", Path}, form);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_NE(r.Err.find("List index out of bounds (1)"), std::string::npos) << r.Err;
+    EXPECT_EQ(Load(Path).Width, 16);
+
+    r = RunQuorvane({"plot", "--form", "-", "--step", "1", "--step", "1", "-o", Path}, form);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+
+    const struct {
+        std::string Form;
+        const char* Err;
+    } refused[] = {
+        {"/dev/zero", "--form: /dev/zero is larger than 16 MiB, too large for form text"},
+        {"/", "--form: cannot read /: Is a directory"},
+        {"/nonexistent.dfm", "--form: cannot read /nonexistent.dfm: No such file or directory"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Form);
+        r = Plot({"--form", c.Form, "-o", Path});
+        EXPECT_EQ(r.Status, 64);
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << r.Err;
+    }
 }
 
 // The PNG replaces the file at the output path only when it is complete: a
@@ -159,18 +246,18 @@ TEST_F(PlotReplace, AFailedWriteKeepsThePreviousFile)
         std::string output;
         const char* err;
     } cases[] = {
-        {"the output is a folder", Folder + "/sub", "Cannot replace"},
+        {"the output is a folder", Folder + "/sub.png", "Cannot replace"},
         {"its folder is missing", Folder + "/missing/plot.png", "Cannot create a temporary file"},
     };
-    std::filesystem::create_directory(Folder + "/sub");
+    std::filesystem::create_directory(Folder + "/sub.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const TRun r = RunQuorvane({"plot", "-o", c.output});
         EXPECT_EQ(r.Status, ExitIoError);
         EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
         EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
-        EXPECT_EQ(Names(), (std::set<std::string>{"plot.png", "sub"}));
-        EXPECT_TRUE(std::filesystem::is_empty(Folder + "/sub"));
+        EXPECT_EQ(Names(), (std::set<std::string>{"plot.png", "sub.png"}));
+        EXPECT_TRUE(std::filesystem::is_empty(Folder + "/sub.png"));
     }
 }
 
