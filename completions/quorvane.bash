@@ -25,11 +25,11 @@ _quorvane()
     local general="-h --help --version"
     local eval_options="-h --help --version -p --precision -x -a -b -c -d
         --decimal-symbol --convert --separator --tree --json"
-    local plot_options="-h --help -o --output --form -e --expression --color --step
+    local plot_options="-h --help --version -o --output --form -e --expression --color --step
         --x-from --x-to --y-from --y-to --width --height --grid --grid-color
         --grid-space --no-cross --cross-color --background --lines
         --y-max-difference --no-clear --json"
-    local html_options="-h --help --start --value --end --json"
+    local html_options="-h --help --version --start --value --end --json"
     local html_commands="title text html links images vars"
     local colours="clBlack clMaroon clGreen clOlive clNavy clPurple clTeal clGray
         clSilver clRed clLime clYellow clBlue clFuchsia clAqua clWhite clMoneyGreen

@@ -6,6 +6,7 @@
 #include "platform/TColor.h"
 #include "platform/TStrings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -136,7 +137,8 @@ private:
     int FDestinationWidth;
     int FDestinationHeight;
     long double FY_MaxDifference;
-    bool FCancelled;
+    // Set by Cancel, which a signal handler may call while a drawing runs.
+    std::atomic<bool> FCancelled;
     bool FClearCanvas;
 };
 

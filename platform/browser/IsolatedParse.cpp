@@ -79,6 +79,7 @@ bool WriteText(int fd, const std::string& text)
     return WriteAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && WriteAll(fd, text.data(), text.size());
 }
 
+#ifndef QUORVANE_SANITIZED
 // Address space the child has at the start, so its limit can be set above it.
 std::size_t CurrentAddressSpace()
 {
@@ -90,6 +91,7 @@ std::size_t CurrentAddressSpace()
     std::fclose(statm);
     return read == 1 ? pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
+#endif
 
 [[noreturn]] void RunChild(const std::string& markup, const TParseLimits& limits, int fd)
 {
