@@ -13,6 +13,35 @@ set(QUORVANE_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 set(QUORVANE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvane)
 set(QUORVANE_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane)
 
+# Shared builds: installed programs and libraries find the component
+# libraries relative to their own folder ($ORIGIN), so a tree installed with
+# --prefix, unpacked elsewhere or moved runs without LD_LIBRARY_PATH; under
+# /usr the path names the standard library folder. Programs in bin take the
+# default; quorvane_install_rpath() sets it for other folders.
+function(quorvane_relative_rpath destination out)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(${out} "${CMAKE_INSTALL_LIBDIR}" PARENT_SCOPE)
+    return()
+  endif()
+  file(RELATIVE_PATH up /prefix/${destination} /prefix/${CMAKE_INSTALL_LIBDIR})
+  if(up STREQUAL "")
+    set(${out} "$ORIGIN" PARENT_SCOPE)
+  else()
+    set(${out} "$ORIGIN/${up}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(quorvane_install_rpath target destination)
+  if(BUILD_SHARED_LIBS)
+    quorvane_relative_rpath(${destination} rpath)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
+  endif()
+endfunction()
+
+if(BUILD_SHARED_LIBS AND NOT DEFINED CMAKE_INSTALL_RPATH)
+  quorvane_relative_rpath(${CMAKE_INSTALL_BINDIR} CMAKE_INSTALL_RPATH)
+endif()
+
 function(quorvane_add_library name)
   cmake_parse_arguments(QL "" "EXPORT" "SOURCES;HEADERS" ${ARGN})
   set(target quorvane_${name})
@@ -30,6 +59,7 @@ function(quorvane_add_library name)
     DEFINE_SYMBOL QUORVANE_BUILDING_LIBRARY
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  quorvane_install_rpath(${target} ${CMAKE_INSTALL_LIBDIR})
   if(QUORVANE_INSTALL)
     install(TARGETS ${target} EXPORT ${QL_EXPORT}
       RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime

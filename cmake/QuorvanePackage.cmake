@@ -59,8 +59,9 @@ foreach(component IN LISTS QUORVANE_COMPONENTS)
     COMPONENT Development)
 endforeach()
 
+# The documentation folder is named after the package, not the project.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-  DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvane
   COMPONENT Runtime)
 
 # Debian packages: quorvane (programs, shared libraries) and quorvane-dev
@@ -68,11 +69,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "Quorvane developers")
 set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Expression evaluator with parser, plot and HTML components")
+# Each package's description below starts with its own summary line. CPack
+# would put the common summary above it unless that is CPack's default text,
+# so the default is kept.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Programs and shared libraries are packaged without their debugging
+# symbols, as distributions ship them; static libraries are left whole.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL Runtime Development)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -82,14 +89,14 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorvane)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "Expression evaluator with parser, plot and HTML components
- The quorvane-evaluator window and the quorvane command-line tool, which
- evaluates expressions, plots them into PNG files and reads HTML pages.")
+The quorvane-evaluator window and the quorvane command-line tool, which
+evaluates expressions, plots them into PNG files and reads HTML pages.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME quorvane-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
   "Development files of the Quorvane components
- Headers, libraries, the CMake package (find_package(Quorvane)) and the
- pkg-config files of the expression parser, plot and HTML components.")
+Headers, libraries, the CMake package (find_package(Quorvane)) and the
+pkg-config files of the expression parser, plot and HTML components.")
 # What linking the static libraries (and resolving the pkg-config files)
 # needs beyond the components themselves.
 set(dev_depends "pkgconf | pkg-config")
@@ -100,8 +107,10 @@ if(QUORVANE_BUILD_HTML)
   string(APPEND dev_depends ", libgumbo-dev, libcurl4-openssl-dev | libcurl-dev")
 endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${dev_depends}")
+# Packages built against the shared libraries then depend on this version
+# (there is no promise of a stable interface between versions).
 if(BUILD_SHARED_LIBS)
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 endif()
 include(CPack)
 cpack_add_component(Runtime DISPLAY_NAME "Programs and libraries")

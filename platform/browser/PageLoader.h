@@ -32,11 +32,11 @@ QUORVANE_EXPORT TLoadedPage LoadPage(const std::string& address, const TLoadLimi
 
 /// Why a redirect from one address to another is not followed (to another
 /// protocol than http and https, or from https to http), or empty.
-std::string RedirectRefusal(const std::string& from, const std::string& to);
+QUORVANE_EXPORT std::string RedirectRefusal(const std::string& from, const std::string& to);
 
 /// The address as messages show it: a password in it replaced by "***".
-std::string AddressForMessages(const std::string& address);
+QUORVANE_EXPORT std::string AddressForMessages(const std::string& address);
 
 /// The hosts reached without a proxy: those of no_proxy (or NO_PROXY) and
 /// the own machine.
-std::string ProxyExclusionList();
+QUORVANE_EXPORT std::string ProxyExclusionList();

@@ -2,7 +2,8 @@
 # Packs the build tree with CPack (no rebuild) and checks the two Debian
 # packages: their control data, their file lists, and an extraction into a
 # scratch root.
-# Expects BUILD_DIR, WORK_DIR, VERSION, SHARED, WITH_APP, WITH_CLI, WITH_HTML.
+# Expects BUILD_DIR, WORK_DIR, VERSION, SHARED, WITH_APP, WITH_CLI, WITH_HTML,
+# BASH_DIR, ZSH_DIR (the completion folders below the prefix).
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -43,6 +44,9 @@ expect_field(${runtime} Package "^quorvane\n$")
 expect_field(${runtime} Version "^${VERSION}\n$")
 expect_field(${runtime} Architecture "^${arch}\n$")
 expect_field(${dev} Package "^quorvane-dev\n$")
+# Each package has its own summary line, then its long description.
+expect_field(${runtime} Description "^Expression evaluator[^\n]*\n The quorvane-evaluator window")
+expect_field(${dev} Description "^Development files of the Quorvane components\n Headers,")
 expect_field(${dev} Depends "quorvane \\(= ${VERSION}\\)")
 # The programs' library dependencies come from dpkg-shlibdeps.
 if(WITH_CLI OR WITH_APP OR SHARED)
@@ -97,44 +101,78 @@ foreach(component IN LISTS components)
   endif()
 endforeach()
 if(WITH_CLI)
-  list(APPEND expected usr/bin/quorvane)
+  list(APPEND expected
+    usr/bin/quorvane
+    usr/libexec/quorvane/quorvane-html
+    usr/share/man/man1/quorvane.1
+    usr/${BASH_DIR}/quorvane
+    usr/${ZSH_DIR}/_quorvane)
 endif()
 if(WITH_APP)
-  list(APPEND expected usr/bin/quorvane-evaluator
-                       usr/share/applications/io.github.quorvane.Evaluator.desktop
-                       usr/share/icons/hicolor/32x32/apps/quorvane-evaluator.png)
+  list(APPEND expected
+    usr/bin/quorvane-evaluator
+    usr/share/man/man1/quorvane-evaluator.1
+    usr/share/applications/io.github.quorvane.Evaluator.desktop
+    usr/share/metainfo/io.github.quorvane.Evaluator.metainfo.xml)
+  foreach(size 32 64 128 256)
+    list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/quorvane-evaluator.png)
+  endforeach()
 endif()
 foreach(path IN LISTS expected)
   if(NOT EXISTS ${root}/${path})
     message(FATAL_ERROR "not in the packages: /${path}")
   endif()
-  if(NOT all_contents MATCHES "\\./${path}")
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" pattern "${path}")
+  if(NOT all_contents MATCHES "\\./${pattern}\n")
     message(FATAL_ERROR "dpkg-deb --contents does not list /${path}")
   endif()
 endforeach()
-# Only the development package carries the files to build against.
+# Only the development package carries the files to build against, and only
+# the runtime package the programs and what they read.
 run(COMMAND ${DPKG_DEB} --contents ${runtime} OUTPUT_VARIABLE runtime_contents)
 if(runtime_contents MATCHES "usr/include/|\\.pc\n|\\.cmake\n|\\.a\n")
   message(FATAL_ERROR "the runtime package holds development files:\n${runtime_contents}")
 endif()
-
-# Files added later to the programs' documentation: checked when present.
-foreach(pattern usr/share/man/man1/*.1* usr/share/bash-completion/completions/*
-                usr/share/metainfo/*.xml)
-  file(GLOB found ${root}/${pattern})
-  foreach(path IN LISTS found)
-    file(RELATIVE_PATH relative ${root} ${path})
-    if(NOT all_contents MATCHES "\\./${relative}")
-      message(FATAL_ERROR "dpkg-deb --contents does not list /${relative}")
-    endif()
-  endforeach()
+run(COMMAND ${DPKG_DEB} --contents ${dev} OUTPUT_VARIABLE dev_contents)
+if(dev_contents MATCHES "usr/bin/|usr/libexec/|usr/share/man/|usr/share/applications/")
+  message(FATAL_ERROR "the development package holds the programs' files:\n${dev_contents}")
+endif()
+# Every file of the packages lies below /usr.
+string(REGEX MATCHALL "\\./[^\n]*" paths "${all_contents}")
+foreach(path IN LISTS paths)
+  if(NOT path MATCHES "^\\./(usr/.*)?$")
+    message(FATAL_ERROR "packaged outside /usr: ${path}")
+  endif()
 endforeach()
 
-# The extracted program runs (its libraries from the extracted root).
+# No packaged program or library searches the build tree for libraries.
+find_program(READELF readelf)
+if(READELF)
+  file(GLOB elf_files ${root}/usr/bin/* ${root}/usr/libexec/quorvane/*)
+  file(GLOB_RECURSE shared_libraries ${root}/usr/*/libquorvane_*.so.*)
+  foreach(file IN LISTS elf_files shared_libraries)
+    run(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic)
+    string(REGEX MATCHALL "\\((RPATH|RUNPATH)\\)[^\n]*" search "${dynamic}")
+    string(FIND "${search}" "${BUILD_DIR}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${file} searches the build tree: ${search}")
+    endif()
+  endforeach()
+endif()
+
+# The extracted programs run as installed: the shared libraries are found
+# beside them in the extracted root (no library path is set), and quorvane
+# finds quorvane-html in the libexec folder relative to itself.
+unset(ENV{LD_LIBRARY_PATH})
 if(WITH_CLI)
-  set(ENV{LD_LIBRARY_PATH} "${root}/usr/lib:${root}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}:$ENV{LD_LIBRARY_PATH}")
   run(COMMAND ${root}/usr/bin/quorvane eval --separator . "2 * (3+4)" OUTPUT_VARIABLE out)
   if(NOT out STREQUAL "14\n")
     message(FATAL_ERROR "the packaged quorvane printed: ${out}")
+  endif()
+  file(WRITE ${WORK_DIR}/page.html
+    "<html><head><title>Quorvane page</title></head><body>x</body></html>\n")
+  run(COMMAND ${root}/usr/bin/quorvane html title ${WORK_DIR}/page.html OUTPUT_VARIABLE out)
+  if(NOT out STREQUAL "Quorvane page\n")
+    message(FATAL_ERROR "the packaged quorvane html printed: ${out}")
   endif()
 endif()

@@ -24,12 +24,21 @@ int main(int argc, char** argv)
         parser.Evaluate();
         std::cout << parser.ErgebnisString() << "\n";
 
-        // An error raised inside a library is caught here by its type.
+        // Errors raised inside a library are caught here by their types: the
+        // base class and a derived one, whose type information must match
+        // across the library boundary.
         parser.SetExpression("1/0");
         try {
             parser.CreateTree();
             parser.Evaluate();
         } catch (const Exception& e) {
+            std::cout << e.ClassName() << ": " << e.Message() << "\n";
+        }
+        parser.SetExpression("(-8)^(1/3)*2");
+        try {
+            parser.CreateTree();
+            parser.Evaluate();
+        } catch (const EMathError& e) {
             std::cout << e.ClassName() << ": " << e.Message() << "\n";
         }
 
