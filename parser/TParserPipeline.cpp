@@ -18,21 +18,6 @@
 
 namespace {
 
-// The text, converted to lower case as AnsiLowerCase does, equals name
-// (which is in lower case); without building the converted text.
-bool SameTextAscii(const std::string& text, const char* name)
-{
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (name[i] == '\0' || c != name[i])
-            return false;
-    }
-    return name[i] == '\0';
-}
-
 // Operator codes as Eval tests them, in its order; 0 for a leaf.
 char OperatorOf(const std::string& text)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Conversions between texts and numbers. None of them depends on the C
 // library's locale: the decimal separator is always passed in or fixed.
@@ -63,3 +64,6 @@ QUORVANE_EXPORT bool FloatToDigitsInteger(long double value, int decimals, std::
 /// Lower case for the names the parsers compare with (ASCII letters only; all
 /// other bytes, including UTF-8 sequences, stay as they are).
 QUORVANE_EXPORT std::string AnsiLowerCase(std::string text);
+/// a and b are equal but for the case of ASCII letters, as their
+/// AnsiLowerCase forms compare; without making those forms.
+QUORVANE_EXPORT bool SameTextAscii(std::string_view a, std::string_view b);

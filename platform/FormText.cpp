@@ -1,5 +1,6 @@
 #include "platform/FormText.h"
 
+#include "platform/Conversions.h"
 #include "platform/Exception.h"
 #include "platform/TColor.h"
 
@@ -17,22 +18,6 @@ namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsLetter(c) || IsDigit(c); }
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // Shortest text that reads back to the same value; the special values as
 // the reader takes them.
@@ -81,7 +66,7 @@ public:
     std::unique_ptr<TComponent> ReadObject()
     {
         SkipBlank();
-        if (!SameText(Identifier(), "object"))
+        if (!SameTextAscii(Identifier(), "object"))
             Fail("'object' expected");
         const int objectLine = FLine;
         std::string first = Identifier();
@@ -111,18 +96,18 @@ public:
             std::string ident = Identifier();
             if (ident.empty())
                 Fail("Property name expected");
-            if (SameText(ident, "end")) {
+            if (SameTextAscii(ident, "end")) {
                 ExpectLineEnd();
                 break;
             }
-            if (SameText(ident, "object"))
+            if (SameTextAscii(ident, "object"))
                 Fail("Nested objects are not supported");
             std::string property = ident;
             bool listSuffix = false;
             if (Peek() == '.') {
                 ++FPos;
                 std::string sub = Identifier();
-                if (!SameText(sub, "Strings"))
+                if (!SameTextAscii(sub, "Strings"))
                     Fail("Property " + ident + "." + sub + " does not exist");
                 listSuffix = true;
             }
@@ -205,7 +190,7 @@ private:
     static const TPropertyInfo* FindProperty(const TComponent& c, const std::string& name)
     {
         for (const TPropertyInfo& p : c.Properties())
-            if (SameText(p.Name, name))
+            if (SameTextAscii(p.Name, name))
                 return &p;
         return nullptr;
     }
@@ -284,11 +269,11 @@ private:
         const bool negative = !body.empty() && body[0] == '-';
         if (!body.empty() && (body[0] == '-' || body[0] == '+'))
             body.remove_prefix(1);
-        if (SameText(body, "INF")) {
+        if (SameTextAscii(body, "INF")) {
             v = negative ? -HUGE_VALL : HUGE_VALL;
             return true;
         }
-        if (SameText(body, "NAN")) {
+        if (SameTextAscii(body, "NAN")) {
             v = std::numeric_limits<long double>::quiet_NaN();
             return true;
         }
@@ -317,9 +302,9 @@ private:
             return ReadString();
         case TPropertyType::Boolean: {
             std::string ident = Identifier();
-            if (SameText(ident, "True"))
+            if (SameTextAscii(ident, "True"))
                 return true;
-            if (SameText(ident, "False"))
+            if (SameTextAscii(ident, "False"))
                 return false;
             Fail("Invalid property value for " + p.Name);
         }
@@ -327,7 +312,7 @@ private:
             if (IsLetter(Peek())) {
                 std::string ident = Identifier();
                 for (const auto& [name, value] : p.Idents)
-                    if (SameText(name, ident))
+                    if (SameTextAscii(name, ident))
                         return value;
                 Fail("Invalid property value for " + p.Name);
             }

@@ -1,5 +1,6 @@
 #include "platform/TColor.h"
 
+#include "platform/Conversions.h"
 #include "platform/Exception.h"
 
 #include <array>
@@ -43,22 +44,6 @@ constexpr std::array<TColor, 31> SystemColors = {
     0x800000, // 29 clMenuHighlight
     0xC0C0C0, // 30 clMenuBar
 };
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -160,7 +145,7 @@ bool TryIntegerText(std::string_view text, std::int64_t& value)
 TColor ColorFromText(std::string_view text)
 {
     for (const auto& [name, value] : ColorIdents())
-        if (SameText(name, text))
+        if (SameTextAscii(name, text))
             return static_cast<TColor>(value);
     std::int64_t n = 0;
     const std::string quoted = '\'' + std::string(text) + '\'';
