@@ -39,7 +39,7 @@ const char* const EvalName = "quorvane eval";
 struct TVariableOption {
     const char* Flag;
     std::optional<std::string> TEvalOptions::*Option;
-    void (TQParser::*Set)(std::string);
+    void (TParserPipeline::*Set)(std::string);
 };
 const TVariableOption VariableOptions[] = {
     {"-x", &TEvalOptions::X, &TQParser::SetX}, {"-a", &TEvalOptions::A, &TQParser::SetA},
@@ -55,7 +55,7 @@ public:
         if (options.Precision)
             FParser.SetPrecision(*options.Precision);
         for (const TVariableOption& v : VariableOptions)
-            (FParser.*v.Set)((options.*v.Option).value_or(""));
+            (static_cast<TParserPipeline&>(FParser).*v.Set)((options.*v.Option).value_or(""));
         FParser.SetOverwriteDecimalSymbol(options.DecimalSymbol.value_or(""));
         FParser.SetConvertAllColonsAndDots(options.Convert);
     }

@@ -21,32 +21,19 @@ TQParser::TQParser(TComponent* owner)
 
 TQParser::~TQParser() = default;
 
-namespace {
-
-// The properties are the pipeline's accessors, described as the component's.
-template <typename R, typename A>
-TPropertyInfo Property(std::string name, R (TParserPipeline::*getter)() const, void (TParserPipeline::*setter)(A),
-                       std::decay_t<R> defaultValue = {})
-{
-    return Published(std::move(name), static_cast<R (TQParser::*)() const>(getter),
-                     static_cast<void (TQParser::*)(A)>(setter), std::move(defaultValue));
-}
-
-} // namespace
-
 const TPropertyList& TQParser::Properties() const
 {
     static const TPropertyList properties = Inherit(TComponent::Properties(), {
-        Property("Expression", &TParserPipeline::Expression, &TParserPipeline::SetExpression),
-        Property("Precision", &TParserPipeline::Precision, &TParserPipeline::SetPrecision, 8),
-        Property("X", &TParserPipeline::X, &TParserPipeline::SetX),
-        Property("A", &TParserPipeline::A, &TParserPipeline::SetA),
-        Property("B", &TParserPipeline::B, &TParserPipeline::SetB),
-        Property("C", &TParserPipeline::C, &TParserPipeline::SetC),
-        Property("D", &TParserPipeline::D, &TParserPipeline::SetD),
-        Property("OverwriteDecimalSymbol", &TParserPipeline::OverwriteDecimalSymbol, &TParserPipeline::SetOverwriteDecimalSymbol),
-        Property("ConvertAllColonsAndDots", &TParserPipeline::ConvertAllColonsAndDots, &TParserPipeline::SetConvertAllColonsAndDots, false),
-        PublishedReadOnly("ErgebnisString", static_cast<const std::string& (TQParser::*)() const>(&TParserPipeline::ErgebnisString)),
+        Published<TQParser>("Expression", &TQParser::Expression, &TQParser::SetExpression),
+        Published<TQParser>("Precision", &TQParser::Precision, &TQParser::SetPrecision, 8),
+        Published<TQParser>("X", &TQParser::X, &TQParser::SetX),
+        Published<TQParser>("A", &TQParser::A, &TQParser::SetA),
+        Published<TQParser>("B", &TQParser::B, &TQParser::SetB),
+        Published<TQParser>("C", &TQParser::C, &TQParser::SetC),
+        Published<TQParser>("D", &TQParser::D, &TQParser::SetD),
+        Published<TQParser>("OverwriteDecimalSymbol", &TQParser::OverwriteDecimalSymbol, &TQParser::SetOverwriteDecimalSymbol),
+        Published<TQParser>("ConvertAllColonsAndDots", &TQParser::ConvertAllColonsAndDots, &TQParser::SetConvertAllColonsAndDots, false),
+        PublishedReadOnly<TQParser>("ErgebnisString", &TQParser::ErgebnisString),
     });
     return properties;
 }

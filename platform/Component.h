@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include "platform/Exception.h"
 #include "platform/QuorvaneExport.h"
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -90,33 +90,47 @@ T FromValue(const TPropertyValue& v)
 } // namespace PropertyDetail
 
 /// Describes a published property of class C read by a getter and written by
-/// a setter (a member function taking the value).
-template <typename C, typename R, typename A>
-TPropertyInfo Published(std::string name, R (C::*getter)() const, void (C::*setter)(A), std::decay_t<R> defaultValue = {})
+/// a setter (a member function taking the value). The accessors may belong
+/// to a base class of C that is not a component; then C is named, as in
+/// Published<TQParser>("X", &TQParser::X, &TQParser::SetX).
+//
+// The component is cast to C and the accessor called on that, so a member
+// pointer of a base class is never converted to one of C.
+template <typename C = void, typename G, typename R, typename S, typename A>
+TPropertyInfo Published(std::string name, R (G::*getter)() const, void (S::*setter)(A), std::decay_t<R> defaultValue = {})
 {
     using T = std::decay_t<R>;
+    using Target = std::conditional_t<std::is_void_v<C>, G, C>;
     TPropertyInfo info;
     info.Name = std::move(name);
     info.Type = PropertyDetail::TypeOf<T>();
     info.Default = PropertyDetail::ToValue<T>(defaultValue);
-    info.Get = [getter](const TComponent& c) { return PropertyDetail::ToValue<T>((static_cast<const C&>(c).*getter)()); };
+    info.Get = [getter](const TComponent& c) {
+        const G& owner = static_cast<const Target&>(c);
+        return PropertyDetail::ToValue<T>((owner.*getter)());
+    };
     info.Set = [setter](TComponent& c, const TPropertyValue& v) {
-        (static_cast<C&>(c).*setter)(PropertyDetail::FromValue<std::decay_t<A>>(v));
+        S& owner = static_cast<Target&>(c);
+        (owner.*setter)(PropertyDetail::FromValue<std::decay_t<A>>(v));
     };
     return info;
 }
 
 /// Describes a read-only published property, which form-resource text never stores.
-template <typename C, typename R>
-TPropertyInfo PublishedReadOnly(std::string name, R (C::*getter)() const)
+template <typename C = void, typename G, typename R>
+TPropertyInfo PublishedReadOnly(std::string name, R (G::*getter)() const)
 {
     using T = std::decay_t<R>;
+    using Target = std::conditional_t<std::is_void_v<C>, G, C>;
     TPropertyInfo info;
     info.Name = std::move(name);
     info.Type = PropertyDetail::TypeOf<T>();
     info.Default = PropertyDetail::ToValue<T>(T{});
     info.Stored = false;
-    info.Get = [getter](const TComponent& c) { return PropertyDetail::ToValue<T>((static_cast<const C&>(c).*getter)()); };
+    info.Get = [getter](const TComponent& c) {
+        const G& owner = static_cast<const Target&>(c);
+        return PropertyDetail::ToValue<T>((owner.*getter)());
+    };
     return info;
 }
 

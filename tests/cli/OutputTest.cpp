@@ -354,25 +354,27 @@ TEST_F(Output, CtrlCStopsADrawingInsideACurve)
               "-o", png.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Wait until the child has spent processor time, which only the drawing
-    // takes; then interrupt it, again until it ends (a guard against a hang).
-    const auto cpuTicks = [&] {
-        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        for (int i = 0; i < 11 && fields >> field; ++i) {
-        }
-        long user = 0;
-        fields >> user;
-        return user;
+    // Wait until the child catches SIGINT (before that, the signal would
+    // simply end it); then interrupt it, again until it ends (a guard against
+    // a hang): the drawing of this curve takes far longer than the wait.
+    const auto catchesSigint = [&] {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1) & 1) != 0;
+        return false;
     };
     int status = 0;
-    for (int i = 0; i < 600 && waitpid(child, &status, WNOHANG) == 0 && cpuTicks() < 20; ++i)
+    for (int i = 0; i < 1200 && waitpid(child, &status, WNOHANG) == 0 && !catchesSigint(); ++i)
         usleep(50000);
+    usleep(200000);
+    // Another interrupt only when the first went unseen (it came before the
+    // drawing began): one during the program's exit would end it by the
+    // signal instead.
     bool ended = false;
     for (int i = 0; i < 1200 && !ended; ++i) {
-        kill(child, SIGINT);
+        if (i % 40 == 0)
+            kill(child, SIGINT);
         usleep(50000);
         ended = waitpid(child, &status, WNOHANG) == child;
     }

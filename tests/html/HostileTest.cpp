@@ -74,6 +74,18 @@ TPeaks PeaksOf(const std::function<void()>& work)
 
 constexpr long MiB = 1024; // in KiB
 
+// Under the sanitizers every allocation carries shadow memory and a
+// quarantine, and the parser runs without its address-space limit, so
+// resident sizes say nothing about the program's own bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MeasuresMemory = false;
+#else
+constexpr bool MeasuresMemory = true;
+#endif
+#define SKIP_WITHOUT_MEMORY_MEASURE()                                                                              \
+    if (!MeasuresMemory)                                                                                           \
+    GTEST_SKIP() << "resident sizes are not measured under the sanitizers"
+
 } // namespace
 
 TEST(HostileParseTest, SlowPathsOfTheParserAreCutOffByProcessorTime)
@@ -111,6 +123,7 @@ TEST(HostileParseTest, DeepButCheapNestingIsParsed)
 
 TEST(HostileParseTest, ParserMemoryIsBoundedAndTheProcessStaysSmall)
 {
+    SKIP_WITHOUT_MEMORY_MEASURE();
     const struct {
         const char* Name;
         std::string Markup;
@@ -281,6 +294,7 @@ TEST_F(HostileHttpTest, APasswordInTheAddressIsNotShown)
 
 TEST_F(HostileHttpTest, ACompressedBombIsRefusedWithinTheParserBudget)
 {
+    SKIP_WITHOUT_MEMORY_MEASURE();
     // 30 MB of paragraphs, sent as some 30 KB of gzip.
     const std::string address = Url("/gzip-p/10000000");
     const TPeaks peaks = PeaksOf([&address] {
@@ -298,6 +312,7 @@ TEST_F(HostileHttpTest, ACompressedBombIsRefusedWithinTheParserBudget)
 
 TEST_F(HostileHttpTest, ABodyOfUnknownLengthTakesLittleMoreThanItsSize)
 {
+    SKIP_WITHOUT_MEMORY_MEASURE();
     const struct {
         long Bytes;
         bool Refused;
