@@ -90,18 +90,24 @@ constexpr bool MeasuresMemory = true;
 
 TEST(HostileParseTest, SlowPathsOfTheParserAreCutOffByProcessorTime)
 {
+    // Appended piece by piece: GCC's -O3 takes "literal" + string for an
+    // overlapping copy (a false -Wrestrict).
+    std::string svg = "<svg><style>";
+    svg += Repeated("<div>", 200000);
+    std::string attributes = "<p ";
+    for (int i = 0; i < 60000; ++i) {
+        attributes += 'a';
+        attributes += std::to_string(i);
+        attributes += "=1 ";
+    }
+    attributes += ">x";
     const struct {
         const char* Name;
         std::string Markup;
     } cases[] = {
-        {"raw text in svg", "<svg><style>" + Repeated("<div>", 200000)},
+        {"raw text in svg", svg},
         {"list items", Repeated("<ul><li>", 60000)},
-        {"one element with many attributes", "<p " + [] {
-             std::string attributes;
-             for (int i = 0; i < 60000; ++i)
-                 attributes += "a" + std::to_string(i) + "=1 ";
-             return attributes;
-         }() + ">x"},
+        {"one element with many attributes", attributes},
         {"nested blocks", Repeated("<div>", 200000)},
     };
     for (const auto& c : cases) {
