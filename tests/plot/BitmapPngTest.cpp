@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/graphics/TBitmap.h"
 #include "plot/TQGraphics.h"
+#include "tests/shared/PngImage.h"
 #include "tests/shared/ScratchPath.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct TReadBack {
-    int Width = 0, Height = 0;
-    int ColourType = -1; // from the header
-    std::vector<unsigned char> Rgb;
-    std::uint32_t Pixel(int x, int y) const
-    {
-        const unsigned char* p = &Rgb[(static_cast<std::size_t>(y) * Width + x) * 3];
-        return p[0] | p[1] << 8 | p[2] << 16; // colour-value order
-    }
-};
-
-TReadBack ReadBack(const std::string& path)
-{
-    TReadBack result;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > 25)
-        result.ColourType = static_cast<unsigned char>(bytes[25]);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return result;
-    image.format = PNG_FORMAT_RGB;
-    result.Rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, result.Rgb.data(), 0, nullptr))
-        return result;
-    result.Width = static_cast<int>(image.width);
-    result.Height = static_cast<int>(image.height);
-    return result;
-}
 
 // A colour made of the numbers i, spread over all three bytes.
 TColor Numbered(int i)
@@ -111,7 +81,7 @@ TEST(BitmapPng, PixelsReadBackUnchanged)
         c.Draw(bitmap);
         const std::string path = ScratchPath("picture.png");
         bitmap.SaveToPng(path);
-        const TReadBack back = ReadBack(path);
+        const TPngImage back = ReadPng(path);
         std::remove(path.c_str());
         EXPECT_EQ(back.ColourType, c.ColourType);
         ASSERT_EQ(back.Width, c.Width);

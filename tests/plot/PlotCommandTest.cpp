@@ -1,4 +1,5 @@
 #include "tests/shared/CliRun.h"
+#include "tests/shared/PngImage.h"
 #include "tests/shared/ScratchPath.h"
 
 #include <png.h>
@@ -28,33 +29,6 @@ TRun Plot(std::vector<std::string> args)
     return RunQuorvane(args);
 }
 
-// The image read back as RGB rows, through libpng's simplified reader.
-struct TImage {
-    int Width = 0, Height = 0;
-    std::vector<unsigned char> Rgb;
-    unsigned Pixel(int x, int y) const
-    {
-        const unsigned char* p = &Rgb[(static_cast<std::size_t>(y) * Width + x) * 3];
-        return p[0] | p[1] << 8 | p[2] << 16; // back in colour-value order
-    }
-};
-
-TImage Load(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    TImage result;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return result;
-    image.format = PNG_FORMAT_RGB;
-    result.Rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, result.Rgb.data(), 0, nullptr))
-        return result;
-    result.Width = static_cast<int>(image.width);
-    result.Height = static_cast<int>(image.height);
-    return result;
-}
-
 class PlotCommand : public testing::Test {
 protected:
     std::string Path = ScratchPath("plot.png");
@@ -66,7 +40,7 @@ TEST_F(PlotCommand, DrawsARedSineOverAGrid)
     const TRun r = Plot({"-e", "sin(x)", "--color", "255", "--step", "0.1", "--grid", "--lines", "-o", Path, "--json"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "{\"result\":0}\n");
-    const TImage image = Load(Path);
+    const TPngImage image = ReadPng(Path);
     ASSERT_EQ(image.Width, 640);
     ASSERT_EQ(image.Height, 480);
     EXPECT_EQ(image.Pixel(100, 264), 0xC0C0C0u); // a grid row
@@ -133,7 +107,7 @@ TEST_F(PlotCommand, TheOutputIsAPngFileOrStandardOutput)
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind("\x89PNG\r\n\x1A\n", 0), 0u);
     std::ofstream(Path, std::ios::binary) << r.Out;
-    EXPECT_EQ(Load(Path).Width, 8);
+    EXPECT_EQ(ReadPng(Path).Width, 8);
 }
 
 // The command's own curves need no --step or --color: every pixel column is
@@ -144,7 +118,7 @@ TEST_F(PlotCommand, MissingStepsAndColoursAreEmptyLines)
                          "-o", Path, "--json"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "{\"result\":0}\n");
-    const TImage image = Load(Path);
+    const TPngImage image = ReadPng(Path);
     int columns = 0;
     for (int x = 0; x < 64; ++x) {
         bool black = false;
@@ -169,7 +143,7 @@ TEST_F(PlotCommand, AFormKeepsTheComponentsRulesAndComesFromAnyInput)
     TRun r = RunQuorvane({"plot", "--form", "-", "-o", Path}, form);
     EXPECT_EQ(r.Status, 2);
     EXPECT_NE(r.Err.find("List index out of bounds (1)"), std::string::npos) << r.Err;
-    EXPECT_EQ(Load(Path).Width, 16);
+    EXPECT_EQ(ReadPng(Path).Width, 16);
 
     r = RunQuorvane({"plot", "--form", "-", "--step", "1", "--step", "1", "-o", Path}, form);
     EXPECT_EQ(r.Status, 0) << r.Err;
@@ -265,7 +239,7 @@ TEST_F(PlotReplace, ACompleteWriteReplacesTheFileAndKeepsItsPermissions)
 {
     const TRun r = RunQuorvane({"plot", "--width", "32", "--height", "16", "-o", Target});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(Load(Target).Width, 32);
+    EXPECT_EQ(ReadPng(Target).Width, 32);
     EXPECT_EQ(Names(), (std::set<std::string>{"plot.png"}));
     EXPECT_EQ(std::filesystem::status(Target).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
@@ -277,13 +251,13 @@ TEST_F(PlotCommand, ReadsTheFormAndLetsOptionsOverrideIt)
     const std::string form = std::string(std::getenv("QUORVANE_TEST_DATA")) + "/red-line.dfm";
     TRun r = Plot({"--form", form, "-o", Path});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    TImage image = Load(Path);
+    TPngImage image = ReadPng(Path);
     ASSERT_EQ(image.Width, 64);
     EXPECT_EQ(image.Pixel(0, 20), 0xFFu); // y = 1 maps to row 21; the point sits at (X - 1, Y - 1)
 
     r = Plot({"--form", form, "--color", "65280", "--width", "32", "-o", Path});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    image = Load(Path);
+    image = ReadPng(Path);
     ASSERT_EQ(image.Width, 32);
     EXPECT_EQ(image.Pixel(0, 20), 0xFF00u);
     EXPECT_EQ(Plot({"--form", "/nonexistent.dfm", "-o", Path}).Status, 64);
@@ -307,7 +281,7 @@ TEST_F(PlotCommand, ColourOptionsAreDecimalHexOrNames)
         SCOPED_TRACE(c.background);
         const TRun r = Plot({"--background", c.background, "--width", "16", "--height", "16", "-o", Path});
         ASSERT_EQ(r.Status, 0) << r.Err;
-        EXPECT_EQ(Load(Path).Pixel(3, 3), c.rgb);
+        EXPECT_EQ(ReadPng(Path).Pixel(3, 3), c.rgb);
     }
 
     const struct {
