@@ -25,14 +25,21 @@ namespace {
 constexpr int Width = 640;
 constexpr int Height = 480;
 
-void BM_DrawToCanvas(benchmark::State& state)
+// A default plot with a grid and two curves, one at every pixel column and
+// one with a step.
+void SetTwoCurves(TQGraphics& plot)
 {
     SetDecimalSeparator('.');
-    TQGraphics plot(nullptr);
     plot.SetExpressions(TStringList({"sin(x)*5", "x^2/10-5"}));
     plot.SetSteps(TStringList({"", "0.05"}));
     plot.SetColors(TStringList({"255", "16711680"}));
     plot.SetGrid(true);
+}
+
+void BM_DrawToCanvas(benchmark::State& state)
+{
+    TQGraphics plot(nullptr);
+    SetTwoCurves(plot);
     plot.SetPointsOnly(state.range(0) == 0);
     TCanvas canvas(641, 481, clWhite);
     for (auto _ : state)
@@ -118,12 +125,8 @@ BENCHMARK(BM_FloodFillFresh);
 // Writing a default 640 by 480 plot with a grid and two curves as PNG.
 void BM_SavePng(benchmark::State& state)
 {
-    SetDecimalSeparator('.');
     TQGraphics plot(nullptr);
-    plot.SetExpressions(TStringList({"sin(x)*5", "x^2/10-5"}));
-    plot.SetSteps(TStringList({"", "0.05"}));
-    plot.SetColors(TStringList({"255", "16711680"}));
-    plot.SetGrid(true);
+    SetTwoCurves(plot);
     TBitmap bitmap(Width, Height);
     plot.DrawToCanvas(bitmap.Canvas());
     const std::string path = std::filesystem::temp_directory_path() / "quorvane_bench_plot.png";

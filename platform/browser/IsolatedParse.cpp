@@ -59,10 +59,13 @@ void CountingFree(void* userdata, void* block)
     std::free(block);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+// Moves size bytes through a read or a write call, piece by piece as the
+// pipe takes them, retrying after a signal; false at an error or the end.
+template <typename TData, typename TTransfer>
+bool TransferAll(TData* data, std::size_t size, TTransfer transfer)
 {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = transfer(data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -71,6 +74,11 @@ bool WriteAll(int fd, const char* data, std::size_t size)
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    return TransferAll(data, size, [fd](const char* d, std::size_t s) { return write(fd, d, s); });
 }
 
 bool WriteText(int fd, const std::string& text)
@@ -135,16 +143,7 @@ public:
 
     bool Read(char* data, std::size_t size)
     {
-        while (size > 0) {
-            const ssize_t n = read(FFd, data, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
+        return TransferAll(data, size, [this](char* d, std::size_t s) { return read(FFd, d, s); });
     }
 
     bool ReadText(std::string& text, std::size_t maxSize)
