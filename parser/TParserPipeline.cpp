@@ -33,6 +33,47 @@ char OperatorOf(const std::string& text)
 
 [[noreturn]] void SyntaxError() { throw Exception("Syntax Error"); }
 
+// Visits a tree in the order of its evaluation, with an explicit stack so
+// that no depth exhausts the machine's stack: operands as they are reached,
+// an operator once its operands are done, Second before First (the error of
+// the second operand is the one that wins) and First not at all under "#",
+// whose First is the function code.
+template <typename TOnOperand, typename TOnOperator>
+void WalkInEvaluationOrder(const Tree* root, TOnOperand onOperand, TOnOperator onOperator)
+{
+    struct Frame {
+        const Tree* Node;
+        int Stage;
+    };
+    std::vector<Frame> frames{{root, 0}};
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const Tree* n = frame.Node;
+        if (!n)
+            SyntaxError();
+        const char op = OperatorOf(n->Text);
+        if (op == 0) {
+            frames.pop_back();
+            onOperand(*n);
+            continue;
+        }
+        if (!n->First || !n->Second)
+            SyntaxError();
+        if (frame.Stage == 0) {
+            frame.Stage = op == '#' ? 2 : 1;
+            frames.push_back({n->Second, 0});
+            continue;
+        }
+        if (frame.Stage == 1) {
+            frame.Stage = 2;
+            frames.push_back({n->First, 0});
+            continue;
+        }
+        frames.pop_back();
+        onOperator(*n, op);
+    }
+}
+
 } // namespace
 
 TParserPipeline::TParserPipeline(TSharedRoot root, TPipelineOptions options) : FRoot(root), FOptions(options) {}
@@ -89,12 +130,6 @@ void TParserPipeline::Compile()
     if (!FRoot.Built)
         return;
 
-    // The order of Eval: Second before First, First not at all under "#".
-    struct Frame {
-        const Tree* Node;
-        int Stage;
-    };
-    std::vector<Frame> frames{{&FRoot.Root, 0}};
     // A handful of operands is searched along the list, which costs less
     // than hashing; past that an index of the texts takes over.
     constexpr std::size_t ListedOperands = 16;
@@ -117,40 +152,24 @@ void TParserPipeline::Compile()
         return {static_cast<std::uint32_t>(count), true};
     };
     std::size_t depth = 0;
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        const Tree* n = frame.Node;
-        const char op = OperatorOf(n->Text);
-        if (op == 0) {
-            const auto [index, added] = operandOf(n->Text);
-            if (added) {
-                static const char* const variables[] = {"x", "a", "b", "c", "d"};
-                for (const char* name : variables)
-                    if (SameTextAscii(n->Text, name))
-                        program.VariableOperands.push_back(index);
-                if (SameTextAscii(n->Text, "x"))
-                    program.XOperands.push_back(index);
-            }
-            program.Steps.push_back({TProgram::OpOperand, 0, index});
-            program.StackDepth = std::max(program.StackDepth, ++depth);
-            frames.pop_back();
-            continue;
+    const auto onOperand = [&](const Tree& n) {
+        const auto [index, added] = operandOf(n.Text);
+        if (added) {
+            static const char* const variables[] = {"x", "a", "b", "c", "d"};
+            for (const char* name : variables)
+                if (SameTextAscii(n.Text, name))
+                    program.VariableOperands.push_back(index);
+            if (SameTextAscii(n.Text, "x"))
+                program.XOperands.push_back(index);
         }
-        if (frame.Stage == 0) {
-            frame.Stage = op == '#' ? 2 : 1;
-            frames.push_back({n->Second, 0});
-            continue;
-        }
-        if (frame.Stage == 1) {
-            frame.Stage = 2;
-            frames.push_back({n->First, 0});
-            continue;
-        }
-        frames.pop_back();
+        program.Steps.push_back({TProgram::OpOperand, 0, index});
+        program.StackDepth = std::max(program.StackDepth, ++depth);
+    };
+    const auto onOperator = [&](const Tree& n, char op) {
         if (op == '#') {
-            const std::string& code = n->First->Text;
+            const std::string& code = n.First->Text;
             program.Steps.push_back({TProgram::OpFunction, code.size() == 1 ? code[0] : '\0', 0});
-            continue;
+            return;
         }
         static const std::pair<char, TProgram::TOp> ops[] = {
             {'+', TProgram::OpAdd}, {'-', TProgram::OpSub}, {'*', TProgram::OpMul}, {'/', TProgram::OpDiv},
@@ -160,7 +179,8 @@ void TParserPipeline::Compile()
             if (c == op)
                 program.Steps.push_back({code, 0, 0});
         --depth;
-    }
+    };
+    WalkInEvaluationOrder(&FRoot.Root, onOperand, onOperator);
 }
 
 long double TParserPipeline::Evaluate()
@@ -689,48 +709,18 @@ long double TParserPipeline::StrToLongDouble(std::string t)
 
 long double TParserPipeline::Eval(const Tree* root)
 {
-    // Post-order walk with an explicit stack: Second before First, as the
-    // error of the second operand is the one that wins.
-    struct Frame {
-        const Tree* Node;
-        int Stage;
-    };
-    std::vector<Frame> frames{{root, 0}};
     std::vector<long double> values;
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        const Tree* n = frame.Node;
-        if (!n)
-            SyntaxError();
-        const char op = OperatorOf(n->Text);
-        if (op == 0) {
-            values.push_back(StrToLongDouble(n->Text));
-            frames.pop_back();
-            continue;
-        }
-        if (!n->First || !n->Second)
-            SyntaxError();
-        if (frame.Stage == 0) {
-            frame.Stage = op == '#' ? 2 : 1;
-            frames.push_back({n->Second, 0});
-            continue;
-        }
-        if (frame.Stage == 1) {
-            frame.Stage = 2;
-            frames.push_back({n->First, 0});
-            continue;
-        }
-        frames.pop_back();
-        if (op == '#') {
-            const long double v = values.back();
-            values.back() = Function(n->First->Text, v);
-            continue;
-        }
-        const long double f = values.back();
-        values.pop_back();
-        const long double s = values.back();
-        values.back() = Combine(op, f, s);
-    }
+    WalkInEvaluationOrder(
+        root, [&](const Tree& n) { values.push_back(StrToLongDouble(n.Text)); },
+        [&](const Tree& n, char op) {
+            if (op == '#') {
+                values.back() = Function(n.First->Text, values.back());
+                return;
+            }
+            const long double f = values.back();
+            values.pop_back();
+            values.back() = Combine(op, f, values.back());
+        });
     return values.back();
 }
 
