@@ -215,11 +215,27 @@ void TCanvas::LineTo(int x, int y)
         lo = std::max(lo, major0 - (limit - 1));
         hi = std::min(hi, major0);
     }
+    if (lo > hi)
+        return;
+    // The minor coordinate is i * dMinor / n rounded half up, the midpoint
+    // rule of Bresenham's algorithm: offset = (2 i dMinor + n) div 2n. It is
+    // divided out once for the first step (a line that starts on the canvas
+    // needs no division) and carried from step to step, as each adds
+    // 2 dMinor <= 2n to the numerator.
+    std::int64_t offset = 0, rest = n;
+    if (lo != 0) {
+        const __int128 first = static_cast<__int128>(2) * lo * dMinor + n;
+        offset = static_cast<std::int64_t>(first / (2 * static_cast<__int128>(n)));
+        rest = static_cast<std::int64_t>(first % (2 * static_cast<__int128>(n)));
+    }
     for (std::int64_t i = lo; i <= hi; ++i) {
-        // The minor coordinate is i * dMinor / n rounded half up, the
-        // midpoint rule of Bresenham's algorithm in closed form.
-        const __int128 num = static_cast<__int128>(2) * i * dMinor + n;
-        const std::int64_t offset = static_cast<std::int64_t>(num / (2 * static_cast<__int128>(n)));
+        if (i != lo) {
+            rest += 2 * dMinor;
+            if (rest >= 2 * n) {
+                rest -= 2 * n;
+                ++offset;
+            }
+        }
         const std::int64_t major = major0 + majorStep * i;
         const std::int64_t minor = minor0 + minorStep * offset;
         const std::int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;

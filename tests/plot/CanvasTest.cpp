@@ -1,6 +1,7 @@
 #include "platform/Exception.h"
 #include "platform/FormText.h"
 #include "platform/TCanvas.h"
+#include "platform/TCanvasReference.h"
 #include "platform/graphics/TBitmap.h"
 #include "plot/TQGraphics.h"
 #include "tests/shared/ScratchPath.h"
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -94,6 +96,37 @@ TEST(Canvas, BorderFloodFillStopsAtTheBorderColour)
     c.Brush.Color = clRed;
     c.FloodFill(5, 15, clBlack, TFillStyle::fsBorder);
     EXPECT_EQ(CountColor(c, clRed), 0);
+}
+
+TEST(Canvas, LinesMatchThePlainLineDrawing)
+{
+    // Short lines of every slope around and across a small canvas, and lines
+    // to far-off and extreme coordinates, whose steps the drawing clips.
+    std::mt19937 random(31337);
+    const auto coordinate = [&](int size) {
+        switch (random() % 8) {
+        case 0: return static_cast<int>(random()); // anywhere in the int range
+        case 1: return random() % 2 ? INT_MAX : INT_MIN + 1;
+        case 2: return static_cast<int>(random() % 20001) - 10000;
+        default: return static_cast<int>(random() % (size + 10)) - 5;
+        }
+    };
+    for (int n = 0; n < 400; ++n) {
+        const int width = 1 + static_cast<int>(random() % 60), height = 1 + static_cast<int>(random() % 60);
+        TCanvas fast(width, height, clWhite), plain(width, height, clWhite);
+        for (int i = 0; i < 60; ++i) {
+            const int x0 = coordinate(width), y0 = coordinate(height);
+            const int x1 = coordinate(width), y1 = coordinate(height);
+            fast.Pen.Color = plain.Pen.Color = static_cast<TColor>(random() % 0x1000000);
+            fast.MoveTo(x0, y0);
+            plain.MoveTo(x0, y0);
+            fast.LineTo(x1, y1);
+            LineToReference(plain, x1, y1);
+        }
+        ASSERT_EQ(fast.Pixels(), plain.Pixels()) << n;
+        ASSERT_EQ(fast.PenX(), plain.PenX());
+        ASSERT_EQ(fast.PenY(), plain.PenY());
+    }
 }
 
 TEST(Canvas, FloodFillOfALargeMazeUsesNoDeepRecursion)
