@@ -341,10 +341,13 @@ long double ScaleDecimal(std::uint64_t mantissa, std::int64_t exponent)
 }
 
 // The integer nearest to product (0 <= product < 10^19), an exact half going
-// to the even one; the truncation of a non-negative value is its floor, and
-// the rest is exact.
+// to the even one. Below 2^63 the rounding store gives it; above, the
+// truncation of a non-negative value is its floor, and the rest is exact.
 std::uint64_t NearestInteger(long double product)
 {
+    constexpr long double twoPow63 = 9223372036854775808.0L;
+    if (product < twoPow63)
+        return static_cast<std::uint64_t>(NearestInt64(product));
     const auto whole = static_cast<std::uint64_t>(product);
     const long double rest = product - static_cast<long double>(whole);
     return rest > 0.5L || (rest == 0.5L && (whole & 1) != 0) ? whole + 1 : whole;
@@ -487,6 +490,8 @@ long double RoundToDecimals(long double x, int decimals)
     const double magnitude = std::fabs(d);
     const long double sign = std::signbit(d) ? -1.0L : 1.0L;
     const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
+    if (product < 4611686018427387904.0L)
+        return sign * (NearestIntegral(product) / ExactPowersOfTen[p]);
     if (product < 1e19L) {
         const std::uint64_t n = NearestInteger(product);
         if (n < TenPow19)

@@ -33,13 +33,7 @@ long double CheckedDiv(long double a, long double b)
     return Checked(a / b, a, b);
 }
 
-double RoundToDouble(long double v)
-{
-    double d = static_cast<double>(v);
-    if (std::isinf(d) && std::isfinite(v))
-        throw EOverflow();
-    return d;
-}
+void RaiseOverflow() { throw EOverflow(); }
 
 bool CompareEqualZero(long double v)
 {

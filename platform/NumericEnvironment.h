@@ -16,6 +16,7 @@
 // construction, evaluation, drawing, the text/number conversions) therefore
 // hold a TFloatControlGuard while they compute; the routines below assume it.
 
+#include <cmath>
 #include <cstdint>
 #if !defined(__x86_64__)
 #include <cfenv>
@@ -31,12 +32,60 @@ QUORVANE_EXPORT long double CheckedMul(long double a, long double b);
 /// EOverflow beyond the extended range.
 QUORVANE_EXPORT long double CheckedDiv(long double a, long double b);
 
+/// Raises EOverflow; out of line, so the inline checks stay small.
+[[noreturn]] QUORVANE_EXPORT void RaiseOverflow();
+
 /// Rounds to double precision (round to nearest); raises EOverflow when a
 /// finite value lies beyond the double range.
-QUORVANE_EXPORT double RoundToDouble(long double v);
+inline double RoundToDouble(long double v)
+{
+    const double d = static_cast<double>(v);
+    if (std::isinf(d) && std::isfinite(v))
+        RaiseOverflow();
+    return d;
+}
 
 /// v == 0 as the environment compares: raises EInvalidOp when v is not a number.
 QUORVANE_EXPORT bool CompareEqualZero(long double v);
+
+/// The integer nearest to v, an exact half going to the even one, for
+/// |v| < 2^63 under a TFloatControlGuard (whose rounding it uses).
+//
+// A cast to an integer switches the x87 control word to truncation and back,
+// which costs more than the arithmetic around it in the per-point paths; the
+// store instruction rounds by the current mode instead.
+inline std::int64_t NearestInt64(long double v)
+{
+#if defined(__x86_64__)
+    std::int64_t n;
+    asm("fistpll %0" : "=m"(n) : "t"(v) : "st");
+    return n;
+#else
+    return std::llrint(v);
+#endif
+}
+
+/// The integer nearest to v as a long double, an exact half going to the
+/// even one, for |v| < 2^62 under a TFloatControlGuard: the sum with 3 * 2^62
+/// has a last significand bit worth 1, so the addition itself rounds v, and
+/// the subtraction is exact. It stays in the FPU's registers.
+inline long double NearestIntegral(long double v)
+{
+    constexpr long double shift = 3 * 4611686018427387904.0L;
+    const long double sum = v + shift;
+    return sum - shift;
+}
+
+/// v truncated toward zero, for |v| < 2^63, in any rounding mode: the
+/// rounded integer, moved one step toward zero where it lies beyond v.
+inline std::int64_t TruncInt64(long double v)
+{
+    const std::int64_t n = NearestInt64(v);
+    const long double nearest = static_cast<long double>(n);
+    if (v >= 0 ? nearest > v : nearest < v)
+        return v >= 0 ? n - 1 : n + 1;
+    return n;
+}
 
 #if defined(__x86_64__)
 
