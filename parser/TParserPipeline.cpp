@@ -82,10 +82,13 @@ void TParserPipeline::InitLandDot()
 {
     // Assigned only when it changes: this runs on every evaluation.
     if (!FOverwriteDecimalSymbol.empty()) {
-        if (FLandDot != FOverwriteDecimalSymbol)
+        if (FLandDot != FOverwriteDecimalSymbol) {
             FLandDot = FOverwriteDecimalSymbol;
-    } else if (FLandDot.size() != 1 || FLandDot[0] != DecimalSeparator()) {
-        FLandDot.assign(1, DecimalSeparator());
+            ++FLandDotVersion;
+        }
+    } else if (const char separator = DecimalSeparator(); FLandDot.size() != 1 || FLandDot[0] != separator) {
+        FLandDot.assign(1, separator);
+        ++FLandDotVersion;
     }
 }
 
@@ -154,15 +157,16 @@ void TParserPipeline::Compile()
     std::size_t depth = 0;
     const auto onOperand = [&](const Tree& n) {
         const auto [index, added] = operandOf(n.Text);
+        const bool x = SameTextAscii(n.Text, "x");
         if (added) {
             static const char* const variables[] = {"x", "a", "b", "c", "d"};
             for (const char* name : variables)
                 if (SameTextAscii(n.Text, name))
                     program.VariableOperands.push_back(index);
-            if (SameTextAscii(n.Text, "x"))
+            if (x)
                 program.XOperands.push_back(index);
         }
-        program.Steps.push_back({TProgram::OpOperand, 0, index});
+        program.Steps.push_back({x ? TProgram::OpX : TProgram::OpOperand, 0, index});
         program.StackDepth = std::max(program.StackDepth, ++depth);
     };
     const auto onOperator = [&](const Tree& n, char op) {
@@ -197,6 +201,14 @@ long double TParserPipeline::Evaluate()
 bool TParserPipeline::TryEvaluate(long double& value)
 {
     const TFloatControlGuard guard;
+    std::uint32_t operand = 0;
+    return Run(value, operand) == TStop::Done;
+}
+
+bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
+{
+    const TFloatControlGuard guard;
+    SetXValue(x);
     std::uint32_t operand = 0;
     return Run(value, operand) == TStop::Done;
 }
@@ -237,30 +249,48 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     const TProgram& program = FRoot.Program;
     InitLandDot();
     TOperandCache& cache = FCache;
-    if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots || cache.LandDot != FLandDot) {
+    if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
+        cache.LandDotVersion != FLandDotVersion) {
         cache.Generation = program.Generation;
         cache.Convert = FConvertAllColonsAndDots;
-        cache.LandDot = FLandDot;
+        cache.LandDotVersion = FLandDotVersion;
         cache.Inputs = FInputs;
+        cache.XInputs = FXInputs;
         cache.Values.assign(program.Operands.size(), 0);
         cache.Known.assign(program.Operands.size(), 0);
-    } else if (cache.Inputs != FInputs) {
-        for (std::uint32_t i : program.VariableOperands)
-            cache.Known[i] = 0;
-        cache.Inputs = FInputs;
-    }
-    if (FXRounded && FXLandDot == FLandDot) {
-        for (std::uint32_t i : program.XOperands) {
-            cache.Values[i] = FXValue;
-            cache.Known[i] = 1;
+    } else {
+        if (cache.Inputs != FInputs) {
+            for (std::uint32_t i : program.VariableOperands)
+                cache.Known[i] = 0;
+            cache.Inputs = FInputs;
+        }
+        if (cache.XInputs != FXInputs) {
+            for (std::uint32_t i : program.XOperands)
+                cache.Known[i] = 0;
+            cache.XInputs = FXInputs;
         }
     }
+    // X set as a value stands for what its text converts to while the
+    // decimal symbol is the one it was set with.
+    const bool xValue = FXRounded && FXLandDotVersion == FLandDotVersion;
     if (FStack.size() < program.StackDepth)
         FStack.resize(program.StackDepth);
 
-    long double* top = FStack.data();
+    // The top of the stack is kept in a local, the rest in FStack: an
+    // extended value written to memory and read back at once costs a stall
+    // where a register costs nothing.
+    long double* below = FStack.data();
+    long double top = 0;
     for (const TProgram::TStep& step : program.Steps) {
-        if (step.Op == TProgram::OpOperand) {
+        switch (step.Op) {
+        case TProgram::OpX:
+            if (xValue) {
+                *below++ = top;
+                top = FXValue;
+                continue;
+            }
+            [[fallthrough]];
+        case TProgram::OpOperand: {
             const std::uint32_t i = step.Operand;
             if (!cache.Known[i]) {
                 if (!ConvertOperand(program.Operands[i], cache.Values[i])) {
@@ -269,31 +299,34 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
                 }
                 cache.Known[i] = 1;
             }
-            *top++ = cache.Values[i];
+            *below++ = top;
+            top = cache.Values[i];
             continue;
         }
-        if (step.Op == TProgram::OpFunction) {
-            long double& v = top[-1];
+        case TProgram::OpFunction:
             switch (step.Code) {
             case 's': case 'c': case 't':
-                if (BeyondDouble(v))
+                if (BeyondDouble(top))
                     return TStop::Overflow;
-                v = step.Code == 's' ? Sine(static_cast<double>(v))
-                  : step.Code == 'c' ? Cosine(static_cast<double>(v))
-                                     : Tangent(static_cast<double>(v));
+                top = step.Code == 's' ? Sine(static_cast<double>(top))
+                    : step.Code == 'c' ? Cosine(static_cast<double>(top))
+                                       : Tangent(static_cast<double>(top));
                 break;
             case 'n': case 'g':
-                if (!(v > 0))
+                if (!(top > 0))
                     return TStop::LogDomain;
-                v = step.Code == 'n' ? LnExtended(v) : LnExtended(v) / LnExtended(10.0L);
+                top = step.Code == 'n' ? LnExtended(top) : LnExtended(top) / LnExtended(10.0L);
                 break;
-            case 'r': v = AbsExtended(v); break;
-            default: v = 0; break;
+            case 'r': top = AbsExtended(top); break;
+            default: top = 0; break;
             }
             continue;
+        default:
+            break;
         }
-        const long double f = *--top;
-        long double& s = top[-1];
+        // The first operand was evaluated last, so it is the top.
+        const long double f = top;
+        const long double s = *--below;
         long double r = 0;
         switch (step.Op) {
         case TProgram::OpAdd:
@@ -307,13 +340,13 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
             if (std::isnan(s))
                 return TStop::InvalidOp;
             if (s == 0) {
-                s = 0;
+                top = 0;
                 continue;
             }
             if (std::isnan(f))
                 return TStop::InvalidOp;
             if (f == 0) {
-                s = 0;
+                top = 0;
                 continue;
             }
             r = f * s;
@@ -324,12 +357,12 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
             r = f / s;
             break;
         case TProgram::OpMod:
-            s = modl(f, s);
+            top = modl(f, s);
             continue;
         case TProgram::OpPow:
             if (BeyondDouble(f) || BeyondDouble(s))
                 return FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
-            s = Power(static_cast<double>(f), static_cast<double>(s));
+            top = Power(static_cast<double>(f), static_cast<double>(s));
             continue;
         default:
             break;
@@ -338,15 +371,18 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
             return TStop::InvalidOp;
         if (Overflowed(r, f, s))
             return TStop::Overflow;
-        s = r;
+        top = r;
     }
-    result = FStack[0];
+    result = top;
     // Formatting the result rounds it to double, which raises for values
     // beyond that range; the text itself is made when it is read.
     if (BeyondDouble(result))
         return TStop::Overflow;
     FResult = result;
-    FResultLandDot = FLandDot;
+    if (FResultLandDotVersion != FLandDotVersion) {
+        FResultLandDot = FLandDot;
+        FResultLandDotVersion = FLandDotVersion;
+    }
     FResultPrecision = FPrecision;
     FResultPending = true;
     return TStop::Done;
@@ -365,11 +401,14 @@ void TParserPipeline::SetXValue(long double x)
     }
     FXValue = RoundToDecimals(x, FPrecision);
     FXSource = x;
-    FXLandDot = FLandDot;
+    if (FXLandDotVersion != FLandDotVersion) {
+        FXLandDot = FLandDot;
+        FXLandDotVersion = FLandDotVersion;
+    }
     FXPrecision = FPrecision;
     FXRounded = true;
     FXTextPending = true;
-    ++FInputs;
+    ++FXInputs;
 }
 
 const std::string& TParserPipeline::X() const

@@ -13,17 +13,18 @@
 /// tree in the order the tree walk performs them, each distinct operand text
 /// stored once.
 struct QUORVANE_EXPORT TProgram {
-    enum TOp : std::uint8_t { OpOperand, OpAdd, OpSub, OpMul, OpDiv, OpMod, OpPow, OpFunction };
+    // OpX is an operand that names X.
+    enum TOp : std::uint8_t { OpOperand, OpX, OpAdd, OpSub, OpMul, OpDiv, OpMod, OpPow, OpFunction };
     struct TStep {
         TOp Op;
         char Code;             // OpFunction: the function code letter, or 0
-        std::uint32_t Operand; // OpOperand: the index into Operands
+        std::uint32_t Operand; // OpOperand, OpX: the index into Operands
     };
     // A unit's root starts as an empty leaf, whose operand is the empty text.
     std::vector<TStep> Steps{{OpOperand, 0, 0}};
     std::vector<std::string> Operands{""};
-    /// The operands whose value depends on the variable texts, and of
-    /// those the ones that name X.
+    /// The operands whose value depends on the variable texts (X may hold
+    /// the name of another variable), and of those the ones that name X.
     std::vector<std::uint32_t> VariableOperands;
     std::vector<std::uint32_t> XOperands;
     std::size_t StackDepth = 1;
@@ -81,6 +82,10 @@ public:
     /// the result text is left as it was.
     bool TryEvaluate(long double& value);
 
+    /// SetXValue(x) and TryEvaluate in one call, as a drawing evaluates its
+    /// points; raises where SetXValue does.
+    bool TryEvaluateAt(long double x, long double& value);
+
     /// The root of the tree that the last CreateTree of this parser class built.
     const Tree& Root() const { return FRoot.Root; }
 
@@ -95,7 +100,8 @@ public:
     {
         FXRounded = false;
         FXTextPending = false;
-        SetInput(FX, std::move(value));
+        FX = std::move(value);
+        ++FXInputs;
     }
     /// Sets X as SetX(LongDoubleToStr(x)) would, without text on the way:
     /// the value the text would convert to is computed directly and the
@@ -192,21 +198,29 @@ private:
     long double FXValue = 0;
     long double FXSource = 0;
     std::string FXLandDot;
+    std::uint64_t FXLandDotVersion = 0;
     int FXPrecision = 8;
     std::string FOverwriteDecimalSymbol;
     int FPrecision = 8;
     bool FConvertAllColonsAndDots = false;
     std::string FLandDot;
+    // Bumped whenever FLandDot changes, so the copies of it taken for the
+    // caches, X and the result are compared as numbers; a copy whose version
+    // matches holds the same text.
+    std::uint64_t FLandDotVersion = 0;
 
-    // Bumped by every setter that can change an operand's value.
+    // Bumped by every setter that can change an operand's value: FXInputs
+    // by those of X, FInputs by the others.
     std::uint64_t FInputs = 1;
+    std::uint64_t FXInputs = 1;
     // Operand values of the shared program as this parser converted them,
     // valid while the program, the decimal symbol, the convert flag and (for
-    // the variables) FInputs are those they were taken with.
+    // the variables) FInputs and FXInputs are those they were taken with.
     struct TOperandCache {
         std::uint64_t Generation = 0;
         std::uint64_t Inputs = 0;
-        std::string LandDot;
+        std::uint64_t XInputs = 0;
+        std::uint64_t LandDotVersion = 0;
         bool Convert = false;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
@@ -218,6 +232,7 @@ private:
     // made when first read and kept while the value and settings repeat.
     long double FResult = 0;
     std::string FResultLandDot;
+    std::uint64_t FResultLandDotVersion = 0;
     int FResultPrecision = 8;
     mutable bool FResultPending = false;
     mutable std::string FErgebnisString;

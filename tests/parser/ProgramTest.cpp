@@ -133,6 +133,12 @@ TEST_F(ParserTest, CachedOperandsFollowTheirInputs)
         {"the variable named", [this] { Parser.SetA("4"); }},
         {"a text that does not convert", [this] { Parser.SetA("2e4932"); }},
         {"one that does again", [this] { Parser.SetA("5"); }},
+        {"x set as a value", [this] { Parser.SetXValue(2.75L); }},
+        {"the separator under a value of x", [] { SetDecimalSeparator(','); }},
+        {"x as a text again", [this] { Parser.SetX("3,5"); }},
+        {"x as a value once more", [this] { Parser.SetXValue(-1.25L); }},
+        {"the variable named by an earlier x", [this] { Parser.SetA("6"); }},
+        {"the separator back under a value of x", [] { SetDecimalSeparator('.'); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.Rule);
