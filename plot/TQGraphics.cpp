@@ -50,7 +50,7 @@ bool TryTrunc32(long double v, int& out)
     else if (v <= static_cast<long double>(std::numeric_limits<std::int32_t>::min() + 1))
         out = std::numeric_limits<std::int32_t>::min() + 1;
     else
-        out = static_cast<int>(v);
+        out = static_cast<int>(TruncInt64(v));
     return true;
 }
 
@@ -95,14 +95,12 @@ public:
         if (!FValid)
             return false;
         const long double a = FTop - y;
-        if (Faulted(a, FTop, y))
-            return false;
         const long double height = FHeight;
         const long double b = a * height;
-        if (Faulted(b, a, height))
-            return false;
         const long double r = b / FSpan;
-        if (Faulted(r, b, FSpan))
+        // A finite row comes only from finite steps, none of which faulted;
+        // otherwise the steps are checked in their order.
+        if (!std::isfinite(r) && (Faulted(a, FTop, y) || Faulted(b, a, height) || Faulted(r, b, FSpan)))
             return false;
         return TryTrunc32(r, row);
     }
@@ -355,7 +353,9 @@ public:
         const long double width = FWidth;
         const long double quotient = product / width;
         const long double x = quotient + FX0;
-        if (Faulted(product, column, FSpan) || Faulted(quotient, product, width) || Faulted(x, quotient, FX0))
+        // A finite x comes only from finite steps, none of which faulted.
+        if (!std::isfinite(x) &&
+            (Faulted(product, column, FSpan) || Faulted(quotient, product, width) || Faulted(x, quotient, FX0)))
             return WorldX(px, FX0, FX1, FWidth);
         return x;
     }
@@ -395,10 +395,9 @@ bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area,
             parser.SetXValue(columns.X(px + (W - px) / sp * sp));
             break;
         }
-        parser.SetXValue(columns.X(px));
         long double y = 0;
         int Y = 0;
-        if (!parser.TryEvaluate(y) || !rows.Row(y, Y)) {
+        if (!parser.TryEvaluateAt(columns.X(px), y) || !rows.Row(y, Y)) {
             // A failed point is left out and the next one starts a stroke.
             PX = -1;
             PY = -1;
