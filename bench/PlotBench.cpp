@@ -1,13 +1,16 @@
 // Speed of a drawing, measured against baselines of the same run:
 // - a default window of 640 by 480 pixels with a grid and two curves, one
 //   evaluated at every pixel column and one joined by lines;
-// - a default drawing of sin(x) at every pixel column (BM_DrawSine), with its
-//   cost per point (PerPoint) next to the hand-written sine at the same x
-//   values (BM_HandWrittenSine), and next to one FillRect of the same area
-//   (BM_FillRect), the least any drawing of that area can cost;
+// - a default drawing of sin(x) at every pixel column (BM_DrawSine) next to
+//   one FillRect of the same area (BM_FillRect), the least any drawing of
+//   that area can cost;
+// - its curve alone (BM_DrawCurve), per point next to the hand-written sine
+//   at the same x values (BM_HandWrittenSine) and to a hand-written loop
+//   that draws the same curve (BM_HandWrittenDrawing);
 // - a flood fill of that area (BM_FloodFillFresh) next to BM_FillRect, and
 //   writing a 640 by 480 plot as PNG (BM_SavePng).
 #include "plot/TQGraphics.h"
+#include "platform/Conversions.h"
 #include "platform/FormatSettings.h"
 #include "platform/MathRoutines.h"
 #include "platform/NumericEnvironment.h"
@@ -63,17 +66,53 @@ void BM_DrawSine(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSine);
 
-// The same drawing without its curve: background, fill and cross. Taken from
-// BM_DrawSine, it leaves what the 640 points of the curve cost.
-void BM_DrawNoCurve(benchmark::State& state)
+// The curve of BM_DrawSine alone: no clearing and no cross, on a canvas in
+// the background colour, whose fill then finds nothing to do. Per point it is
+// x rounding, evaluation, mapping and pixel, with the drawing's few fixed
+// steps (the parser, the tree) spread over its 640 points.
+void BM_DrawCurve(benchmark::State& state)
 {
     SetDecimalSeparator('.');
     TQGraphics plot(nullptr);
-    TCanvas canvas(Width, Height, clWhite);
+    plot.SetExpressions(TStringList({"sin(x)"}));
+    plot.SetSteps(TStringList({""}));
+    plot.SetColors(TStringList({"255"}));
+    plot.SetClearCanvas(false);
+    plot.SetCross(false);
+    TCanvas canvas(Width, Height, plot.Background());
     for (auto _ : state)
         benchmark::DoNotOptimize(plot.DrawToCanvas(canvas));
+    state.counters["PerPoint"] =
+        benchmark::Counter(plot.DestinationWidth(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DrawNoCurve);
+BENCHMARK(BM_DrawCurve);
+
+// The same curve drawn by a hand-written loop: the same x, rounding, sine,
+// row mapping and lines, without the checks, the cancel test and the
+// parser. It shows what the arithmetic and the pixels cost by themselves.
+void BM_HandWrittenDrawing(benchmark::State& state)
+{
+    TCanvas canvas(Width, Height, clWhite);
+    canvas.Pen.Color = 255;
+    const TFloatControlGuard guard;
+    const long double x0 = -10, x1 = 10, top = 10, span = 20;
+    for (auto _ : state) {
+        int PX = -1, PY = -1;
+        for (int px = 1; px <= Width; ++px) {
+            const long double x = RoundToDecimals(static_cast<long double>(px) * (x1 - x0) / Width + x0, 8);
+            const long double y = Sine(RoundToDouble(x));
+            const int Y = static_cast<int>((top - y) * Height / span);
+            canvas.MoveTo(PX == -1 ? px - 1 : PX, PY == -1 ? Y - 1 : PY);
+            canvas.LineTo(px, Y);
+            PX = px;
+            PY = Y;
+        }
+        benchmark::DoNotOptimize(canvas.Pixels().data());
+    }
+    state.counters["PerPoint"] =
+        benchmark::Counter(Width, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HandWrittenDrawing);
 
 // sin(x) as the parser computes it, at the x values of the pixel columns of
 // the default window (-10 to 10 over 640 columns), one point per iteration.

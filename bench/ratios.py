@@ -10,8 +10,9 @@ and under load:
   drawing / FillRect               BM_DrawSine         / BM_FillRect
   flood fill / FillRect            BM_FloodFillFresh   / BM_FillRect
   PNG / FillRect                   BM_SavePng          / BM_FillRect
-  per point - hand-written         BM_DrawSine PerPoint - BM_HandWrittenSine
-  curve point - hand-written       (BM_DrawSine - BM_DrawNoCurve) / 640 - BM_HandWrittenSine
+  curve point - hand-written       BM_DrawCurve PerPoint - BM_HandWrittenSine
+  hand-written drawing point - hand-written
+                                   BM_HandWrittenDrawing PerPoint - BM_HandWrittenSine
 
 and the complexity fits of BM_CreateTreeOfChain: time (Google Benchmark's
 own fit) and peak memory (the PeakBytes counter, fitted here the same way).
@@ -131,15 +132,14 @@ def table(runs, fits):
     ratio("drawing / FillRect (640x480, sin(x), empty step)", "BM_DrawSine", "BM_FillRect")
     ratio("flood fill of a fresh area / FillRect (640x480)", "BM_FloodFillFresh", "BM_FillRect")
     ratio("PNG of a 640x480 plot / FillRect", "BM_SavePng", "BM_FillRect")
-    if "BM_DrawSine" in runs and "BM_HandWrittenSine" in runs and "PerPoint" in runs["BM_DrawSine"]:
-        point = runs["BM_DrawSine"]["PerPoint"] * 1e9  # the counter is in seconds
+    if "BM_DrawCurve" in runs and "BM_HandWrittenSine" in runs and "PerPoint" in runs["BM_DrawCurve"]:
+        point = runs["BM_DrawCurve"]["PerPoint"] * 1e9  # the counter is in seconds
         hand = time_ns(runs["BM_HandWrittenSine"])
-        rows.append(("per point - hand-written sin(x)", f"{point - hand:.1f} ns", f"{ns(point)} - {ns(hand)}"))
-        rows.append(("per point / hand-written sin(x)", f"{point / hand:.2f}", f"{ns(point)} / {ns(hand)}"))
-        if "BM_DrawNoCurve" in runs:
-            # The drawing without its curve, taken away: the points alone.
-            curve = (time_ns(runs["BM_DrawSine"]) - time_ns(runs["BM_DrawNoCurve"])) / 640
-            rows.append(("curve point - hand-written sin(x)", f"{curve - hand:.1f} ns", f"{ns(curve)} - {ns(hand)}"))
+        rows.append(("curve point - hand-written sin(x)", f"{point - hand:.1f} ns", f"{ns(point)} - {ns(hand)}"))
+        if "BM_HandWrittenDrawing" in runs and "PerPoint" in runs["BM_HandWrittenDrawing"]:
+            drawn = runs["BM_HandWrittenDrawing"]["PerPoint"] * 1e9
+            rows.append(("hand-written drawing point - hand-written sin(x)", f"{drawn - hand:.1f} ns",
+                         f"{ns(drawn)} - {ns(hand)}"))
 
     chain = fits.get(CHAIN, {})
     if "BigO" in chain:
