@@ -415,7 +415,7 @@ const std::string& TParserPipeline::X() const
 {
     if (FXTextPending) {
         FXTextPending = false;
-        FX = FormatResult(FXSource, FXLandDot, FXPrecision);
+        FormatResultInto(FX, FXSource, FXLandDot, FXPrecision);
     }
     return FX;
 }
@@ -427,7 +427,7 @@ const std::string& TParserPipeline::ErgebnisString() const
         const bool same = FFormattedPrecision == FResultPrecision && FFormattedValue == FResult &&
                           std::signbit(FFormattedValue) == std::signbit(FResult) && FFormattedLandDot == FResultLandDot;
         if (!same) {
-            FErgebnisString = FormatResult(FResult, FResultLandDot, FResultPrecision);
+            FormatResultInto(FErgebnisString, FResult, FResultLandDot, FResultPrecision);
             FFormattedValue = FResult;
             FFormattedLandDot = FResultLandDot;
             FFormattedPrecision = FResultPrecision;
@@ -689,23 +689,27 @@ bool TParserPipeline::ConvertOperand(const std::string& operand, long double& va
     if (SameTextAscii(*t, "d"))
         t = &FD;
     std::string& s = FScratch;
+    const bool single = FLandDot.size() == 1;
+    const auto replaced = [&](char c) { return (FConvertAllColonsAndDots && c == ',') || (single && c == FLandDot[0]); };
+    // A text with nothing to replace (a point for a point changes nothing)
+    // is read as it is, without a copy.
+    const std::string* text = t;
     const bool pi = SameTextAscii(*t, "pi");
     if (pi || SameTextAscii(*t, "e")) {
         s.assign(1, pi ? '3' : '2');
         s += FLandDot;
         s += pi ? "1415927" : "7182818";
-    } else {
+        text = &s;
+    } else if (std::any_of(t->begin(), t->end(), [&](char c) { return c != '.' && replaced(c); })) {
         s = *t;
+        text = &s;
     }
-    const bool single = FLandDot.size() == 1;
-    for (char& c : s) {
-        if (FConvertAllColonsAndDots && c == ',')
-            c = '.';
-        if (single && c == FLandDot[0])
-            c = '.';
-    }
+    if (text == &s)
+        for (char& c : s)
+            if (replaced(c))
+                c = '.';
     try {
-        value = TextToExtended(s);
+        value = TextToExtended(*text);
         return true;
     } catch (const Exception&) {
         return false;
@@ -835,6 +839,13 @@ std::string TParserPipeline::LongDoubleToStr(long double value)
 
 std::string TParserPipeline::FormatResult(long double value, const std::string& landDot, int precision)
 {
+    std::string text;
+    FormatResultInto(text, value, landDot, precision);
+    return text;
+}
+
+void TParserPipeline::FormatResultInto(std::string& text, long double value, const std::string& landDot, int precision)
+{
     // The common case straight from the digits' integer, written from the
     // right with the zeros after the symbol left out: the text that the
     // digit string would give after EntferneNullenUndPunkte.
@@ -858,9 +869,10 @@ std::string TParserPipeline::FormatResult(long double value, const std::string& 
         } while (n != 0);
         if (negative)
             *--at = '-';
-        return std::string(at, buffer + sizeof buffer);
+        text.assign(at, buffer + sizeof buffer);
+        return;
     }
-    return FormatResultPlain(value, landDot, precision);
+    text = FormatResultPlain(value, landDot, precision);
 }
 
 std::string TParserPipeline::FormatResultPlain(long double value, const std::string& landDot, int precision)

@@ -171,6 +171,8 @@ private:
         field = std::move(value);
         ++FInputs;
     }
+    /// FormatResult into an existing string, whose buffer it reuses.
+    static void FormatResultInto(std::string& text, long double value, const std::string& landDot, int precision);
     /// Runs the program; value is set when it returns Done, operand names
     /// the operand whose conversion failed when it returns Operand.
     TStop Run(long double& value, std::uint32_t& operand);
