@@ -1,5 +1,7 @@
 #include "platform/TCanvas.h"
 
+#include "platform/LineSteps.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -189,56 +191,34 @@ void TCanvas::MoveTo(int x, int y)
 
 void TCanvas::LineTo(int x, int y)
 {
-    const std::int64_t x0 = FPenX, y0 = FPenY;
+    const TLineSteps line(FPenX, FPenY, x, y, FWidth, FHeight);
     FPenX = x;
     FPenY = y;
-    const std::int64_t dx = x - x0, dy = y - y0;
-    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    const bool xMajor = adx >= ady;
-    const std::int64_t n = xMajor ? adx : ady; // pixels drawn: steps 0 .. n-1
-    if (n == 0)
+    if (line.Lo > line.Hi)
         return;
-    const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
-    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t dMinor = xMajor ? ady : adx;
-    const std::int64_t limit = xMajor ? FWidth : FHeight;
     const TColor rgb = ColorToRGB(Pen.Color);
-
-    // Only the steps whose major coordinate lies on the canvas can set a
-    // pixel, so a line with far-off ends costs no more than the canvas size.
-    std::int64_t lo = 0, hi = n - 1;
-    if (majorStep > 0) {
-        lo = std::max(lo, -major0);
-        hi = std::min(hi, limit - 1 - major0);
-    } else {
-        lo = std::max(lo, major0 - (limit - 1));
-        hi = std::min(hi, major0);
-    }
-    if (lo > hi)
-        return;
-    // The minor coordinate is i * dMinor / n rounded half up, the midpoint
-    // rule of Bresenham's algorithm: offset = (2 i dMinor + n) div 2n. It is
-    // divided out once for the first step (a line that starts on the canvas
-    // needs no division) and carried from step to step, as each adds
-    // 2 dMinor <= 2n to the numerator.
+    const std::int64_t n = line.N, dMinor = line.DMinor;
+    // The minor offset (2 i dMinor + n) div 2n is divided out once for the
+    // first step (a line that starts on the canvas needs no division) and
+    // carried from step to step, as each adds 2 dMinor <= 2n to the
+    // numerator.
     std::int64_t offset = 0, rest = n;
-    if (lo != 0) {
-        const __int128 first = static_cast<__int128>(2) * lo * dMinor + n;
+    if (line.Lo != 0) {
+        const __int128 first = static_cast<__int128>(2) * line.Lo * dMinor + n;
         offset = static_cast<std::int64_t>(first / (2 * static_cast<__int128>(n)));
         rest = static_cast<std::int64_t>(first % (2 * static_cast<__int128>(n)));
     }
-    for (std::int64_t i = lo; i <= hi; ++i) {
-        if (i != lo) {
+    for (std::int64_t i = line.Lo; i <= line.Hi; ++i) {
+        if (i != line.Lo) {
             rest += 2 * dMinor;
             if (rest >= 2 * n) {
                 rest -= 2 * n;
                 ++offset;
             }
         }
-        const std::int64_t major = major0 + majorStep * i;
-        const std::int64_t minor = minor0 + minorStep * offset;
-        const std::int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
+        const std::int64_t major = line.Major0 + line.MajorStep * i;
+        const std::int64_t minor = line.Minor0 + line.MinorStep * offset;
+        const std::int64_t px = line.XMajor ? major : minor, py = line.XMajor ? minor : major;
         if (Inside(px, py))
             FPixels[static_cast<std::size_t>(py) * FWidth + px] = rgb;
     }

@@ -1,6 +1,7 @@
 #include "platform/TCanvasReference.h"
 
-#include <algorithm>
+#include "platform/LineSteps.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -58,34 +59,15 @@ void FloodFillReference(TCanvas& canvas, int x, int y, TColor color, TFillStyle 
 
 void LineToReference(TCanvas& canvas, int x, int y)
 {
-    const std::int64_t x0 = canvas.PenX(), y0 = canvas.PenY();
+    const TLineSteps line(canvas.PenX(), canvas.PenY(), x, y, canvas.Width(), canvas.Height());
     canvas.MoveTo(x, y);
-    const std::int64_t dx = x - x0, dy = y - y0;
-    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    const bool xMajor = adx >= ady;
-    const std::int64_t n = xMajor ? adx : ady;
-    const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
-    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t dMinor = xMajor ? ady : adx;
-    const std::int64_t limit = xMajor ? canvas.Width() : canvas.Height();
-    // Steps whose major coordinate is off the canvas set nothing; skipping
-    // them keeps a line with far-off ends short.
-    std::int64_t lo = 0, hi = n - 1;
-    if (majorStep > 0) {
-        lo = std::max(lo, -major0);
-        hi = std::min(hi, limit - 1 - major0);
-    } else {
-        lo = std::max(lo, major0 - (limit - 1));
-        hi = std::min(hi, major0);
-    }
-    for (std::int64_t i = lo; i <= hi; ++i) {
+    for (std::int64_t i = line.Lo; i <= line.Hi; ++i) {
         // i * dMinor / n rounded half up.
-        const __int128 num = static_cast<__int128>(2) * i * dMinor + n;
-        const auto offset = static_cast<std::int64_t>(num / (2 * static_cast<__int128>(n)));
-        const std::int64_t major = major0 + majorStep * i;
-        const std::int64_t minor = minor0 + minorStep * offset;
-        const std::int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
+        const __int128 num = static_cast<__int128>(2) * i * line.DMinor + line.N;
+        const auto offset = static_cast<std::int64_t>(num / (2 * static_cast<__int128>(line.N)));
+        const std::int64_t major = line.Major0 + line.MajorStep * i;
+        const std::int64_t minor = line.Minor0 + line.MinorStep * offset;
+        const std::int64_t px = line.XMajor ? major : minor, py = line.XMajor ? minor : major;
         if (px >= 0 && py >= 0 && px < canvas.Width() && py < canvas.Height())
             canvas.SetPixel(static_cast<int>(px), static_cast<int>(py), canvas.Pen.Color);
     }
