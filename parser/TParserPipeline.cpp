@@ -208,9 +208,10 @@ bool TParserPipeline::TryEvaluate(long double& value)
 bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
 {
     const TFloatControlGuard guard;
-    SetXValue(x);
+    InitLandDot();
+    StoreX(x);
     std::uint32_t operand = 0;
-    return Run(value, operand) == TStop::Done;
+    return FRoot.Built && Execute(value, operand) == TStop::Done;
 }
 
 void TParserPipeline::Raise(TStop stop, std::uint32_t operand)
@@ -246,8 +247,13 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
 {
     if (!FRoot.Built)
         return TStop::Syntax;
-    const TProgram& program = FRoot.Program;
     InitLandDot();
+    return Execute(result, failed);
+}
+
+TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
+{
+    const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
     if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
         cache.LandDotVersion != FLandDotVersion) {
@@ -392,6 +398,11 @@ void TParserPipeline::SetXValue(long double x)
 {
     const TFloatControlGuard guard;
     InitLandDot();
+    StoreX(x);
+}
+
+void TParserPipeline::StoreX(long double x)
+{
     // The text keeps its value through the conversion when the decimal
     // symbol is one character that no number text holds otherwise.
     const bool plain = FLandDot.size() == 1 && (FLandDot[0] == '.' || FLandDot[0] == ',');

@@ -176,6 +176,10 @@ private:
     /// Runs the program; value is set when it returns Done, operand names
     /// the operand whose conversion failed when it returns Operand.
     TStop Run(long double& value, std::uint32_t& operand);
+    /// Run, for a built program with the decimal symbol already taken.
+    TStop Execute(long double& value, std::uint32_t& operand);
+    /// SetXValue, with the guard held and the decimal symbol taken.
+    void StoreX(long double x);
     /// StrToLongDouble without raising: false where it would raise.
     bool ConvertOperand(const std::string& operand, long double& value);
     /// Raises the exception that a stop stands for.

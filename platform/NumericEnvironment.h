@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #if !defined(__x86_64__)
 #include <cfenv>
 #endif
@@ -66,12 +67,19 @@ inline std::int64_t NearestInt64(long double v)
 }
 
 /// The integer nearest to v as a long double, an exact half going to the
-/// even one, for |v| < 2^62 under a TFloatControlGuard: the sum with 3 * 2^62
-/// has a last significand bit worth 1, so the addition itself rounds v, and
-/// the subtraction is exact. It stays in the FPU's registers.
+/// even one, for |v| < 2^62 under a TFloatControlGuard: the sum with 1.5
+/// times 2 to the significand's width less one (3 * 2^62 for 64 bits) has a
+/// last significand bit worth 1, so the addition itself rounds v, and the
+/// subtraction is exact. It stays in the FPU's registers.
 inline long double NearestIntegral(long double v)
 {
-    constexpr long double shift = 3 * 4611686018427387904.0L;
+    constexpr long double shift = [] {
+        long double power = 1.5L;
+        for (int i = 1; i < std::numeric_limits<long double>::digits; ++i)
+            power *= 2;
+        return power;
+    }();
+    static_assert(std::numeric_limits<long double>::digits >= 64, "the range of v needs a 64-bit significand");
     const long double sum = v + shift;
     return sum - shift;
 }

@@ -426,7 +426,8 @@ bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area,
             PY = Y;
         }
         canvas.LineTo(X, Y);
-        previousY = y;
+        if (maxDifference > 0)
+            previousY = y;
         havePrevious = true;
     }
     return true;
