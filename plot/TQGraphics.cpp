@@ -365,6 +365,63 @@ private:
     int FWidth;
 };
 
+// The strokes of a curve: each drawn point is joined to the one before it,
+// or only marked with PointsOnly; a failed point, and a jump of at least the
+// maximal difference (when one is set), start a new stroke.
+class TStroke {
+public:
+    TStroke(TCanvas& canvas, bool pointsOnly, long double maxDifference)
+        : FCanvas(canvas), FPointsOnly(pointsOnly), FMaxDifference(maxDifference)
+    {
+    }
+
+    /// The column the next line starts from, or -1 at the start of a stroke.
+    int From() const { return FX; }
+
+    /// A failed point: it is left out and the next one starts a stroke.
+    void Break()
+    {
+        FX = -1;
+        FY = -1;
+        FHavePrevious = false;
+    }
+
+    /// Draws the point of column X at row Y, whose value is y.
+    void Draw(int X, int Y, long double y)
+    {
+        // The jump test compares with the previous drawn point of this curve,
+        // in plain arithmetic: an infinite or undefined difference starts a
+        // stroke, it does not fail the point.
+        if (FMaxDifference > 0 && FHavePrevious && !(std::fabs(FPreviousY - y) < FMaxDifference)) {
+            FX = -1;
+            FY = -1;
+        }
+        if (FY == -1)
+            FY = Y - 1;
+        if (FX == -1)
+            FX = X - 1;
+        if (FPointsOnly) {
+            FCanvas.MoveTo(X - 1, Y - 1);
+        } else {
+            FCanvas.MoveTo(FX, FY);
+            FX = X;
+            FY = Y;
+        }
+        FCanvas.LineTo(X, Y);
+        if (FMaxDifference > 0)
+            FPreviousY = y;
+        FHavePrevious = true;
+    }
+
+private:
+    TCanvas& FCanvas;
+    bool FPointsOnly;
+    long double FMaxDifference;
+    int FX = -1, FY = -1;
+    bool FHavePrevious = false;
+    long double FPreviousY = 0;
+};
+
 } // namespace
 
 bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp)
@@ -373,16 +430,10 @@ bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area,
     // component's settings stay as they are until it ends.
     const int canvasWidth = canvas.Width();
     const bool pointsOnly = FPointsOnly;
-    const long double maxDifference = FY_MaxDifference;
     const TRowMap rows(area.Y0, area.Y1, area.H);
     const TColumnMap columns(area.X0, area.X1, area.W);
     const int W = area.W;
-    int PX = -1, PY = -1;
-    // The break test compares with the previous drawn point of this curve;
-    // the first point, and the first after a failed one, start a stroke
-    // anyway.
-    bool havePrevious = false;
-    long double previousY = 0;
+    TStroke stroke(canvas, pointsOnly, FY_MaxDifference);
     for (std::int64_t px = 1; px <= W; px += sp) {
         if (FCancelled)
             return false;
@@ -391,44 +442,16 @@ bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area,
         // far wider than the canvas costs no more than it. The parser is left
         // with the x of the last point the loop would have reached, which a
         // later Steps line can read.
-        if (px - 1 >= canvasWidth && (pointsOnly || PX == -1 || PX >= canvasWidth)) {
+        if (px - 1 >= canvasWidth && (pointsOnly || stroke.From() == -1 || stroke.From() >= canvasWidth)) {
             parser.SetXValue(columns.X(px + (W - px) / sp * sp));
             break;
         }
         long double y = 0;
         int Y = 0;
-        if (!parser.TryEvaluateAt(columns.X(px), y) || !rows.Row(y, Y)) {
-            // A failed point is left out and the next one starts a stroke.
-            PX = -1;
-            PY = -1;
-            havePrevious = false;
-            continue;
-        }
-        if (maxDifference > 0 && havePrevious) {
-            // Plain arithmetic: an infinite or undefined difference breaks
-            // the stroke, it does not fail the point.
-            const long double difference = std::fabs(previousY - y);
-            if (!(difference < maxDifference)) {
-                PX = -1;
-                PY = -1;
-            }
-        }
-        const int X = static_cast<int>(px);
-        if (PY == -1)
-            PY = Y - 1;
-        if (PX == -1)
-            PX = X - 1;
-        if (pointsOnly) {
-            canvas.MoveTo(X - 1, Y - 1);
-        } else {
-            canvas.MoveTo(PX, PY);
-            PX = X;
-            PY = Y;
-        }
-        canvas.LineTo(X, Y);
-        if (maxDifference > 0)
-            previousY = y;
-        havePrevious = true;
+        if (parser.TryEvaluateAt(columns.X(px), y) && rows.Row(y, Y))
+            stroke.Draw(static_cast<int>(px), Y, y);
+        else
+            stroke.Break();
     }
     return true;
 }
@@ -436,47 +459,20 @@ bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area,
 bool TQGraphics::DrawPointsReference(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp)
 {
     const int W = area.W, H = area.H;
-    int PX = -1, PY = -1;
-    bool havePrevious = false;
-    long double previousY = 0;
+    TStroke stroke(canvas, FPointsOnly, FY_MaxDifference);
     for (std::int64_t px = 1; px <= W; px += sp) {
         if (FCancelled)
             return false;
-        if (px - 1 >= canvas.Width() && (FPointsOnly || PX == -1 || PX >= canvas.Width())) {
+        if (px - 1 >= canvas.Width() && (FPointsOnly || stroke.From() == -1 || stroke.From() >= canvas.Width())) {
             parser.SetX(parser.LongDoubleToStr(WorldX(px + (W - px) / sp * sp, area.X0, area.X1, W)));
             break;
         }
         parser.SetX(parser.LongDoubleToStr(WorldX(px, area.X0, area.X1, W)));
         try {
             const long double y = parser.Evaluate();
-            const long double maxDifference = FY_MaxDifference;
-            if (maxDifference > 0 && havePrevious) {
-                const long double difference = std::fabs(previousY - y);
-                if (!(difference < maxDifference)) {
-                    PX = -1;
-                    PY = -1;
-                }
-            }
-            const int X = static_cast<int>(px);
-            const int Y = UmrechnenY(y, H, RoundToDouble(area.Y0), RoundToDouble(area.Y1));
-            if (PY == -1)
-                PY = Y - 1;
-            if (PX == -1)
-                PX = X - 1;
-            if (FPointsOnly) {
-                canvas.MoveTo(X - 1, Y - 1);
-            } else {
-                canvas.MoveTo(PX, PY);
-                PX = X;
-                PY = Y;
-            }
-            canvas.LineTo(X, Y);
-            previousY = y;
-            havePrevious = true;
+            stroke.Draw(static_cast<int>(px), UmrechnenY(y, H, RoundToDouble(area.Y0), RoundToDouble(area.Y1)), y);
         } catch (const Exception&) {
-            PX = -1;
-            PY = -1;
-            havePrevious = false;
+            stroke.Break();
         }
     }
     return true;
