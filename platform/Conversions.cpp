@@ -428,6 +428,20 @@ TFloatDigits FloatToDigits(long double value, int decimals)
         return FloatToDigitsReference(value, decimals);
     const TFloatControlGuard guard;
     TFloatDigits out;
+    const int p = std::max(decimals, 0);
+    std::uint64_t n = 0;
+    if (FloatToDigitsInteger(value, decimals, n, out.Negative)) {
+        if (n == 0) {
+            out.Digits.assign(static_cast<std::size_t>(p + 1), '0');
+            return out;
+        }
+        char buffer[20];
+        const auto res = std::to_chars(buffer, buffer + sizeof buffer, n);
+        out.Digits.assign(buffer, res.ptr);
+        out.PointPos = static_cast<std::int64_t>(out.Digits.size()) - p;
+        return out;
+    }
+    // Not a number, infinite, or more than 19 digits.
     const double d = RoundToDouble(value);
     out.Negative = std::signbit(d);
     if (std::isnan(d)) {
@@ -438,22 +452,7 @@ TFloatDigits FloatToDigits(long double value, int decimals)
         out.Special = TFloatSpecial::Infinite;
         return out;
     }
-    const int p = std::max(decimals, 0);
-    const double magnitude = std::fabs(d);
-    const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
-    const std::uint64_t n = magnitude != 0 && product < 1e19L ? NearestInteger(product) : 0;
-    if (n == 0 && product < 1e19L) {
-        out.Digits.assign(static_cast<std::size_t>(p + 1), '0');
-        return out;
-    }
-    if (n != 0 && n < TenPow19) {
-        char buffer[20];
-        const auto res = std::to_chars(buffer, buffer + sizeof buffer, n);
-        out.Digits.assign(buffer, res.ptr);
-        out.PointPos = static_cast<std::int64_t>(out.Digits.size()) - p;
-        return out;
-    }
-    SetLongDigits(out, magnitude, p);
+    SetLongDigits(out, std::fabs(d), p);
     return out;
 }
 
