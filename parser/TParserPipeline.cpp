@@ -278,7 +278,7 @@ TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32
     }
     // X set as a value stands for what its text converts to while the
     // decimal symbol is the one it was set with.
-    const bool xValue = FXRounded && FXLandDotVersion == FLandDotVersion;
+    const bool xValue = FXRounded && FXLandDot.Version == FLandDotVersion;
     if (FStack.size() < program.StackDepth)
         FStack.resize(program.StackDepth);
 
@@ -385,13 +385,18 @@ TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32
     if (BeyondDouble(result))
         return TStop::Overflow;
     FResult = result;
-    if (FResultLandDotVersion != FLandDotVersion) {
-        FResultLandDot = FLandDot;
-        FResultLandDotVersion = FLandDotVersion;
-    }
+    TakeLandDot(FResultLandDot);
     FResultPrecision = FPrecision;
     FResultPending = true;
     return TStop::Done;
+}
+
+void TParserPipeline::TakeLandDot(TLandDotCopy& copy) const
+{
+    if (copy.Version != FLandDotVersion) {
+        copy.Text = FLandDot;
+        copy.Version = FLandDotVersion;
+    }
 }
 
 void TParserPipeline::SetXValue(long double x)
@@ -412,10 +417,7 @@ void TParserPipeline::StoreX(long double x)
     }
     FXValue = RoundToDecimals(x, FPrecision);
     FXSource = x;
-    if (FXLandDotVersion != FLandDotVersion) {
-        FXLandDot = FLandDot;
-        FXLandDotVersion = FLandDotVersion;
-    }
+    TakeLandDot(FXLandDot);
     FXPrecision = FPrecision;
     FXRounded = true;
     FXTextPending = true;
@@ -426,7 +428,7 @@ const std::string& TParserPipeline::X() const
 {
     if (FXTextPending) {
         FXTextPending = false;
-        FormatResultInto(FX, FXSource, FXLandDot, FXPrecision);
+        FormatResultInto(FX, FXSource, FXLandDot.Text, FXPrecision);
     }
     return FX;
 }
@@ -436,11 +438,11 @@ const std::string& TParserPipeline::ErgebnisString() const
     if (FResultPending) {
         FResultPending = false;
         const bool same = FFormattedPrecision == FResultPrecision && FFormattedValue == FResult &&
-                          std::signbit(FFormattedValue) == std::signbit(FResult) && FFormattedLandDot == FResultLandDot;
+                          std::signbit(FFormattedValue) == std::signbit(FResult) && FFormattedLandDot == FResultLandDot.Text;
         if (!same) {
-            FormatResultInto(FErgebnisString, FResult, FResultLandDot, FResultPrecision);
+            FormatResultInto(FErgebnisString, FResult, FResultLandDot.Text, FResultPrecision);
             FFormattedValue = FResult;
-            FFormattedLandDot = FResultLandDot;
+            FFormattedLandDot = FResultLandDot.Text;
             FFormattedPrecision = FResultPrecision;
         }
     }

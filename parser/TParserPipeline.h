@@ -180,6 +180,14 @@ private:
     TStop Execute(long double& value, std::uint32_t& operand);
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
+    // A copy of the decimal symbol and the version of it that it holds.
+    struct TLandDotCopy {
+        std::string Text;
+        std::uint64_t Version = 0;
+    };
+    /// Brings a copy of the decimal symbol up to date; a current one is
+    /// left as it is.
+    void TakeLandDot(TLandDotCopy& copy) const;
     /// StrToLongDouble without raising: false where it would raise.
     bool ConvertOperand(const std::string& operand, long double& value);
     /// Raises the exception that a stop stands for.
@@ -203,8 +211,7 @@ private:
     mutable bool FXTextPending = false;
     long double FXValue = 0;
     long double FXSource = 0;
-    std::string FXLandDot;
-    std::uint64_t FXLandDotVersion = 0;
+    TLandDotCopy FXLandDot;
     int FXPrecision = 8;
     std::string FOverwriteDecimalSymbol;
     int FPrecision = 8;
@@ -237,8 +244,7 @@ private:
     // The result of the last successful evaluation and its text, which is
     // made when first read and kept while the value and settings repeat.
     long double FResult = 0;
-    std::string FResultLandDot;
-    std::uint64_t FResultLandDotVersion = 0;
+    TLandDotCopy FResultLandDot;
     int FResultPrecision = 8;
     mutable bool FResultPending = false;
     mutable std::string FErgebnisString;
