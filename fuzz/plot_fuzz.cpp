@@ -3,10 +3,9 @@
 // the same pixels, the same result or error, the same message hook calls.
 // Input layout: 16 settings bytes, then lines: each expression line is
 // followed by its step line and its colour line.
-#include "platform/Application.h"
-#include "platform/Exception.h"
 #include "platform/TCanvas.h"
 #include "plot/TQGraphics.h"
+#include "tests/shared/DrawOutcome.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,14 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < lines.size(); ++i)
         (i % 3 == 0 ? expressions : i % 3 == 1 ? steps : colors).push_back(lines[i]);
 
-    // One drawing: its result (or the error raised), pixels and hook calls.
-    struct TOutcome {
-        std::string Result;
-        std::vector<TColor> Pixels;
-        int Calls = 0;
-    };
     auto draw = [&](bool reference) {
-        TOutcome outcome;
         TQGraphics g(nullptr);
         g.SetExpressions(TStringList(expressions));
         g.SetSteps(TStringList(steps));
@@ -71,31 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g.SetBackground(static_cast<TColor>(s[9] & 1 ? 0xC0C0C0 : s[9] * 0x010101));
         g.SetGridColor(static_cast<TColor>(s[10] * 0x010101));
         g.SetCrossColor(static_cast<TColor>(s[11] * 0x010101));
-        const int cancelAt = s[12];
-        // Without a hook the grid skips its lines off the canvas, which a
-        // window with a tiny grid space needs to end soon.
-        if (cancelAt > 0)
-            Application().SetProcessMessagesHook([&] {
-                if (++outcome.Calls == cancelAt)
-                    g.Cancel();
-            });
         TCanvas canvas(s[13] % 80, s[14] % 60, static_cast<TColor>(s[15] * 0x010101));
-        try {
-            const int result = reference ? TQGraphicsReference::DrawToCanvas(g, canvas) : g.DrawToCanvas(canvas);
-            if (result < -1 || result > static_cast<int>(expressions.size()))
-                __builtin_trap();
-            outcome.Result = std::to_string(result);
-        } catch (const Exception& e) {
-            // Index errors and floating-point faults outside the points reach the caller.
-            outcome.Result = std::string(e.ClassName()) + ": " + e.Message();
-        }
-        Application().SetProcessMessagesHook({});
-        outcome.Pixels = canvas.Pixels();
+        const TDrawOutcome outcome = DrawOutcome(g, canvas, reference, s[12]);
+        if (!outcome.Raised && (outcome.Code < -1 || outcome.Code > static_cast<int>(expressions.size())))
+            __builtin_trap();
         return outcome;
     };
-    const TOutcome fast = draw(false);
-    const TOutcome plain = draw(true);
-    if (fast.Result != plain.Result || fast.Calls != plain.Calls || fast.Pixels != plain.Pixels)
+    const TDrawOutcome fast = draw(false);
+    const TDrawOutcome plain = draw(true);
+    if (fast.Result != plain.Result || fast.HookCalls != plain.HookCalls || fast.Pixels != plain.Pixels)
         __builtin_trap();
     return 0;
 }

@@ -301,6 +301,26 @@ const std::string ExtremeTexts[] = {
     "1" + std::string(5000, '0'), "0." + std::string(5000, '0') + "1", "1e" + std::string(30, '9'),
     "1e-" + std::string(30, '9'), "1e0000000000000000000000000000000000000000005"};
 
+// Checks the extremes at every number of decimals from -2 to 32, then 10^6
+// generated values (any, plot-like and exact halves) at the decimals that
+// pick gives, until the first check that fails.
+template <class Pick, class Check>
+void CheckValuesAndDecimals(TGenerator& gen, Pick pick, Check check)
+{
+    for (long double v : ExtremeValues)
+        for (int decimals = -2; decimals <= 32; ++decimals)
+            check(v, decimals);
+    for (int i = 0; i < 1000000; ++i) {
+        const int kind = i % 4;
+        const int decimals = pick();
+        const long double v = kind == 0   ? gen.AnyValue()
+                              : kind == 1 ? gen.PlotValue()
+                                          : gen.HalfValue(std::clamp(decimals, 0, 27));
+        if (!check(v, decimals))
+            break;
+    }
+}
+
 TEST(FastConversions, TextToExtendedMatchesTheReference)
 {
     TGenerator gen(0x5EED1);
@@ -347,18 +367,7 @@ TEST(FastConversions, FloatToDigitsMatchesTheReference)
                                 CaptureDigits(FloatToDigitsReference, v, decimals),
                                 Describe(v) + " at " + std::to_string(decimals));
     };
-    for (long double v : ExtremeValues)
-        for (int decimals = -2; decimals <= 32; ++decimals)
-            check(v, decimals);
-    for (int i = 0; i < 1000000; ++i) {
-        const int kind = i % 4;
-        const int decimals = gen.Decimals();
-        const long double v = kind == 0   ? gen.AnyValue()
-                              : kind == 1 ? gen.PlotValue()
-                                          : gen.HalfValue(std::clamp(decimals, 0, 27));
-        if (!check(v, decimals))
-            break;
-    }
+    CheckValuesAndDecimals(gen, [&] { return gen.Decimals(); }, check);
 }
 
 TEST(FastConversions, FloatToDigitsRoundsExactHalvesToEven)
@@ -384,18 +393,8 @@ TEST(FastConversions, RoundToDecimalsMatchesTheTextRoundTrip)
                                 Capture([&] { return RoundToDecimalsReference(v, decimals); }),
                                 Describe(v) + " at " + std::to_string(decimals));
     };
-    for (long double v : ExtremeValues)
-        for (int decimals = -2; decimals <= 32; ++decimals)
-            check(v, decimals);
-    for (int i = 0; i < 1000000; ++i) {
-        const int kind = i % 4;
-        const int decimals = gen.Chance(70) ? 8 : gen.Decimals();
-        const long double v = kind == 0   ? gen.AnyValue()
-                              : kind == 1 ? gen.PlotValue()
-                                          : gen.HalfValue(std::clamp(decimals, 0, 27));
-        if (!check(v, decimals))
-            break;
-    }
+    // Mostly the plot's 8 decimals.
+    CheckValuesAndDecimals(gen, [&] { return gen.Chance(70) ? 8 : gen.Decimals(); }, check);
 }
 
 TEST(FastConversions, RoundToDecimalsSpecialValues)

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
+#include "tests/shared/DrawOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace {
-
-// What one drawing leaves observable.
-struct TOutcome {
-    std::string Result; // the returned code, or the class and message raised
-    std::vector<TColor> Pixels;
-    int HookCalls = 0;
-};
 
 // Everything random about one drawing.
 struct TCase {
@@ -51,7 +45,7 @@ struct TCase {
     }
 };
 
-TOutcome Run(const TCase& c, bool reference)
+TDrawOutcome Run(const TCase& c, bool reference)
 {
     TQGraphics g(nullptr);
     g.SetExpressions(TStringList(c.Expressions));
@@ -70,30 +64,14 @@ TOutcome Run(const TCase& c, bool reference)
     g.SetPointsOnly(c.PointsOnly);
     g.SetClearCanvas(c.Clear);
     g.SetBackground(c.Background);
-    TOutcome outcome;
-    // Without a hook the grid skips its lines off the canvas, which a window
-    // with a tiny grid space needs to end soon.
-    if (c.CancelAt > 0)
-        Application().SetProcessMessagesHook([&] {
-            if (++outcome.HookCalls == c.CancelAt)
-                g.Cancel();
-        });
     TCanvas canvas(c.CanvasW, c.CanvasH, c.CanvasColor);
-    try {
-        const int result = reference ? TQGraphicsReference::DrawToCanvas(g, canvas) : g.DrawToCanvas(canvas);
-        outcome.Result = std::to_string(result);
-    } catch (const Exception& e) {
-        outcome.Result = std::string(e.ClassName()) + ": " + e.Message();
-    }
-    Application().SetProcessMessagesHook({});
-    outcome.Pixels = canvas.Pixels();
-    return outcome;
+    return DrawOutcome(g, canvas, reference, c.CancelAt);
 }
 
 void ExpectSameOutcome(const TCase& c)
 {
-    const TOutcome fast = Run(c, false);
-    const TOutcome plain = Run(c, true);
+    const TDrawOutcome fast = Run(c, false);
+    const TDrawOutcome plain = Run(c, true);
     SCOPED_TRACE(c.Describe());
     EXPECT_EQ(fast.Result, plain.Result);
     EXPECT_EQ(fast.HookCalls, plain.HookCalls);
