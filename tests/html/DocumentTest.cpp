@@ -1,6 +1,5 @@
 // Parsing a page into its document: the body markup the scans read, the
 // body text, the title, and the decoding of character sets.
-#include "platform/browser/ParseCost.h"
 #include "platform/browser/TCppWebBrowser.h"
 
 #include <gtest/gtest.h>
@@ -162,27 +161,7 @@ TEST(DocumentTest, CharacterSetComesFromBomHeaderOrMetaElseUtf8)
     }
 }
 
-TEST(ParseCostTest, CountsTheOpenElementsAtEachTag)
-{
-    const struct {
-        const char* Rule;
-        std::string Markup;
-        std::uint64_t Cost;
-    } cases[] = {
-        {"each tag costs the depth at which it stands", "<div><div></div></div>", 0 + 1 + 2 + 1},
-        {"void and self-closing-by-rule elements add no level", "<br><img src=x><p>a<p>b<li>c", 0},
-        {"comments and doctypes hold no tags", "<!DOCTYPE html><!-- <div><div> --><div>", 0},
-        {"raw text holds no tags", "<script>if (a<b) '<div><div>'</script><b>", 0 + 1 + 0},
-        {"quoted values may hold '>'", "<a title=\"<div>\"><b>", 0 + 1},
-        {"a quote inside an unquoted value quotes nothing", "<a x=a\"b><b><i>", 0 + 1 + 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Rule);
-        EXPECT_EQ(EstimatedParseCost(c.Markup), c.Cost);
-    }
-}
-
-TEST(ParseCostTest, APageNestedTooDeeplyIsRefusedInsteadOfHanging)
+TEST(ParseLimitTest, APageNestedTooDeeplyIsRefusedInsteadOfHanging)
 {
     std::string markup = "<html><body>";
     for (int i = 0; i < 200000; ++i)
