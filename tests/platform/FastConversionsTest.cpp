@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "plot/QParser.h"
+#include "tests/shared/ConversionOutcome.h"
 
 #include <gtest/gtest.h>
 
@@ -24,67 +25,6 @@
 #include <string>
 
 namespace {
-
-// What a conversion gave: the 80 bits of its value, or EOverflow.
-struct TOutcome {
-    bool Overflow = false;
-    std::uint64_t Significand = 0;
-    std::uint16_t SignExponent = 0;
-    bool operator==(const TOutcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const TOutcome& o)
-{
-    if (o.Overflow)
-        return os << "EOverflow";
-    long double v;
-    std::memcpy(&v, &o.Significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&v) + 8, &o.SignExponent, 2);
-    return os << std::setprecision(21) << v << " (" << std::hex << o.SignExponent << ":" << o.Significand << std::dec
-              << ")";
-}
-
-TOutcome Capture(const std::function<long double()>& convert)
-{
-    TOutcome out;
-    try {
-        const long double v = convert();
-        std::memcpy(&out.Significand, &v, 8);
-        std::memcpy(&out.SignExponent, reinterpret_cast<const char*>(&v) + 8, 2);
-    } catch (const EOverflow&) {
-        out.Overflow = true;
-    }
-    return out;
-}
-
-struct TDigitsOutcome {
-    bool Overflow = false;
-    TFloatDigits Digits;
-    bool operator==(const TDigitsOutcome& o) const
-    {
-        return Overflow == o.Overflow && Digits.Digits == o.Digits.Digits && Digits.PointPos == o.Digits.PointPos &&
-               Digits.Negative == o.Digits.Negative && Digits.Special == o.Digits.Special;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const TDigitsOutcome& o)
-{
-    if (o.Overflow)
-        return os << "EOverflow";
-    return os << '"' << o.Digits.Digits << "\" point " << o.Digits.PointPos << (o.Digits.Negative ? " -" : " +")
-              << " special " << static_cast<int>(o.Digits.Special);
-}
-
-TDigitsOutcome CaptureDigits(TFloatDigits (*routine)(long double, int), long double v, int decimals)
-{
-    TDigitsOutcome out;
-    try {
-        out.Digits = routine(v, decimals);
-    } catch (const EOverflow&) {
-        out.Overflow = true;
-    }
-    return out;
-}
 
 std::string Describe(long double v)
 {
@@ -425,7 +365,7 @@ TEST(FastConversions, RoundToDecimalsMatchesTheParserRoundTrip)
         parser.SetPrecision(8);
         TMismatches mismatches;
         auto check = [&](long double v) {
-            const TOutcome roundTrip = Capture([&] {
+            const TConversionOutcome roundTrip = Capture([&] {
                 parser.SetX(parser.LongDoubleToStr(v));
                 return parser.StrToLongDouble("x");
             });
