@@ -253,6 +253,14 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
 
 TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
 {
+    const TStop stop = RunSteps(PrepareRun(), result, failed);
+    if (stop == TStop::Done)
+        KeepResult(result);
+    return stop;
+}
+
+bool TParserPipeline::PrepareRun()
+{
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
     if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
@@ -276,12 +284,17 @@ TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32
             cache.XInputs = FXInputs;
         }
     }
-    // X set as a value stands for what its text converts to while the
-    // decimal symbol is the one it was set with.
-    const bool xValue = FXRounded && FXLandDot.Version == FLandDotVersion;
     if (FStack.size() < program.StackDepth)
         FStack.resize(program.StackDepth);
+    // X set as a value stands for what its text converts to while the
+    // decimal symbol is the one it was set with.
+    return FXRounded && FXLandDot.Version == FLandDotVersion;
+}
 
+TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double& result, std::uint32_t& failed)
+{
+    const TProgram& program = FRoot.Program;
+    TOperandCache& cache = FCache;
     // The top of the stack is kept in a local, the rest in FStack: an
     // extended value written to memory and read back at once costs a stall
     // where a register costs nothing.
@@ -382,13 +395,54 @@ TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32
     result = top;
     // Formatting the result rounds it to double, which raises for values
     // beyond that range; the text itself is made when it is read.
-    if (BeyondDouble(result))
-        return TStop::Overflow;
+    return BeyondDouble(result) ? TStop::Overflow : TStop::Done;
+}
+
+void TParserPipeline::KeepResult(long double result)
+{
     FResult = result;
     TakeLandDot(FResultLandDot);
     FResultPrecision = FPrecision;
     FResultPending = true;
-    return TStop::Done;
+}
+
+std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done)
+{
+    const TFloatControlGuard guard;
+    InitLandDot();
+    // A point by the whole way of TryEvaluateAt.
+    const auto whole = [&](std::size_t i) {
+        StoreX(xs[i]);
+        std::uint32_t operand = 0;
+        done[i] = FRoot.Built && Execute(values[i], operand) == TStop::Done;
+    };
+    if (count == 0 || BeyondDouble(xs[0]))
+        return 0;
+    whole(0);
+    // The first point has brought the operand cache up to date; while X is
+    // kept as a value, the later points change only that value.
+    const bool quick = FRoot.Built && FXRounded;
+    std::size_t kept = done[0] ? 0 : count;
+    std::size_t i = 1;
+    for (; i < count && !BeyondDouble(xs[i]); ++i) {
+        if (!quick) {
+            whole(i);
+            continue;
+        }
+        FXValue = RoundToDecimals(xs[i], FPrecision);
+        std::uint32_t operand = 0;
+        done[i] = RunSteps(true, values[i], operand) == TStop::Done;
+        if (done[i])
+            kept = i;
+    }
+    if (quick) {
+        // What the last of the calls one by one leaves: X and the result.
+        FXSource = xs[i - 1];
+        ++FXInputs;
+        if (kept != count)
+            KeepResult(values[kept]);
+    }
+    return i;
 }
 
 void TParserPipeline::TakeLandDot(TLandDotCopy& copy) const

@@ -85,6 +85,11 @@ public:
     /// SetXValue(x) and TryEvaluate in one call, as a drawing evaluates its
     /// points; raises where SetXValue does.
     bool TryEvaluateAt(long double x, long double& value);
+    /// TryEvaluateAt at xs[0], xs[1], ... in turn: done[i] and values[i] as
+    /// it returns them. Stops before an x for which SetXValue may raise and
+    /// returns how many points it took; the parser is left as the calls
+    /// one by one would leave it.
+    std::size_t TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done);
 
     /// The root of the tree that the last CreateTree of this parser class built.
     const Tree& Root() const { return FRoot.Root; }
@@ -178,6 +183,12 @@ private:
     TStop Run(long double& value, std::uint32_t& operand);
     /// Run, for a built program with the decimal symbol already taken.
     TStop Execute(long double& value, std::uint32_t& operand);
+    /// Brings the operand cache up to date for a run; whether X operands
+    /// take the value SetXValue gave.
+    bool PrepareRun();
+    /// Runs the steps on a prepared cache; KeepResult makes a value the result.
+    TStop RunSteps(bool xValue, long double& value, std::uint32_t& operand);
+    void KeepResult(long double value);
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
     // A copy of the decimal symbol and the version of it that it holds.

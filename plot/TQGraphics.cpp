@@ -345,19 +345,25 @@ class TColumnMap {
 public:
     TColumnMap(long double x0, long double x1, int width) : FX0(x0), FX1(x1), FSpan(CheckedSub(x1, x0)), FWidth(width) {}
 
-    /// World x of column px; only for a width of at least 1.
-    long double X(std::int64_t px) const
+    /// World x of column px, false where WorldX raises; only for a width
+    /// of at least 1.
+    bool TryX(std::int64_t px, long double& x) const
     {
         const long double column = static_cast<long double>(px);
         const long double product = column * FSpan;
         const long double width = FWidth;
         const long double quotient = product / width;
-        const long double x = quotient + FX0;
+        x = quotient + FX0;
         // A finite x comes only from finite steps, none of which faulted.
-        if (!std::isfinite(x) &&
-            (Faulted(product, column, FSpan) || Faulted(quotient, product, width) || Faulted(x, quotient, FX0)))
-            return WorldX(px, FX0, FX1, FWidth);
-        return x;
+        return std::isfinite(x) ||
+               !(Faulted(product, column, FSpan) || Faulted(quotient, product, width) || Faulted(x, quotient, FX0));
+    }
+
+    /// World x of column px; raises where WorldX raises.
+    long double X(std::int64_t px) const
+    {
+        long double x = 0;
+        return TryX(px, x) ? x : WorldX(px, FX0, FX1, FWidth);
     }
 
 private:
@@ -427,14 +433,27 @@ private:
 bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area, std::int64_t sp)
 {
     // Nothing in this loop calls out: the canvas, the pen style and this
-    // component's settings stay as they are until it ends.
+    // component's settings (the cancel flag too) stay as they are until it
+    // ends.
     const int canvasWidth = canvas.Width();
     const bool pointsOnly = FPointsOnly;
     const TRowMap rows(area.Y0, area.Y1, area.H);
     const TColumnMap columns(area.X0, area.X1, area.W);
     const int W = area.W;
     TStroke stroke(canvas, pointsOnly, FY_MaxDifference);
-    for (std::int64_t px = 1; px <= W; px += sp) {
+    // The columns on the canvas are evaluated a block at a time, which saves
+    // the parser's per-call work on every point.
+    constexpr std::size_t Block = 64;
+    long double xs[Block], ys[Block];
+    bool done[Block];
+    const auto draw = [&](std::int64_t px, bool evaluated, long double y) {
+        int Y = 0;
+        if (evaluated && rows.Row(y, Y))
+            stroke.Draw(static_cast<int>(px), Y, y);
+        else
+            stroke.Break();
+    };
+    for (std::int64_t px = 1; px <= W;) {
         if (FCancelled)
             return false;
         // Right of the canvas, a point and every later one only reach columns
@@ -446,12 +465,20 @@ bool TQGraphics::DrawPoints(TCanvas& canvas, QParser& parser, const TArea& area,
             parser.SetXValue(columns.X(px + (W - px) / sp * sp));
             break;
         }
+        // A block ends at the canvas's edge and before an x that raises; the
+        // point that raises takes the single way below, and raises there.
+        std::size_t count = 0;
+        for (std::int64_t q = px; count < Block && q <= W && q - 1 < canvasWidth && columns.TryX(q, xs[count]); q += sp)
+            ++count;
+        const std::size_t taken = count == 0 ? 0 : parser.TryEvaluateEach(xs, count, ys, done);
+        for (std::size_t j = 0; j < taken; ++j, px += sp)
+            draw(px, done[j], ys[j]);
+        if (taken > 0)
+            continue;
         long double y = 0;
-        int Y = 0;
-        if (parser.TryEvaluateAt(columns.X(px), y) && rows.Row(y, Y))
-            stroke.Draw(static_cast<int>(px), Y, y);
-        else
-            stroke.Break();
+        const bool evaluated = parser.TryEvaluateAt(columns.X(px), y);
+        draw(px, evaluated, y);
+        px += sp;
     }
     return true;
 }

@@ -227,6 +227,48 @@ TEST_F(ParserTest, NumericXReadsAsItsText)
     }
 }
 
+TEST_F(ParserTest, PointsInABlockAsOneByOne)
+{
+    // TryEvaluateEach against TryEvaluateAt at each x in turn: the same
+    // points evaluate, to the same bits, and the parsers are left with the
+    // same X, result text and next evaluation. A block stops before an x
+    // beyond the double range, where setting X raises.
+    TQParser single(nullptr);
+    const long double xs[] = {-2.5L, 0, 1E-9L, 0.125L, 2.5E-8L, -1E300L, 3, 1E4000L, 4};
+    const std::size_t beyond = 7;
+    const std::pair<const char*, const char*> settings[] = {{".", ""}, {",", ""}, {"_", ""}, {".", "ab"}};
+    for (const char* expression : {"sin(x)*2", "1/x", "ln(x)+a", "x^x", "1E300*1E300*x", "a", "("}) {
+        for (const auto& [separator, overwrite] : settings) {
+            SCOPED_TRACE(std::string(expression) + " with '" + separator + "' / '" + overwrite + "'");
+            SetDecimalSeparator(separator[0]);
+            Parser.SetExpression(expression);
+            Parser.CreateTree();
+            for (TQParser* p : {&Parser, &single}) {
+                p->SetOverwriteDecimalSymbol(overwrite);
+                p->SetA("x");
+                p->SetX("7");
+                long double value = 0;
+                p->TryEvaluate(value);
+            }
+            long double values[std::size(xs)];
+            bool done[std::size(xs)];
+            ASSERT_EQ(Parser.TryEvaluateEach(xs, std::size(xs), values, done), beyond);
+            for (std::size_t i = 0; i < beyond; ++i) {
+                long double value = 0;
+                const bool evaluated = single.TryEvaluateAt(xs[i], value);
+                EXPECT_EQ(done[i], evaluated) << i;
+                if (evaluated) {
+                    EXPECT_EQ(Outcome(values[i], ""), Outcome(value, "")) << i;
+                }
+            }
+            EXPECT_EQ(Parser.X(), single.X());
+            EXPECT_EQ(Parser.ErgebnisString(), single.ErgebnisString());
+            EXPECT_EQ(ByProgram(Parser), ByProgram(single));
+            EXPECT_EQ(Parser.TryEvaluateEach(xs + beyond, 2, values, done), 0u);
+        }
+    }
+}
+
 TEST(ResultText, StripZerosAsCharacterByCharacter)
 {
     std::mt19937 random(5);

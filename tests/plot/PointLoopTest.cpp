@@ -224,10 +224,13 @@ TEST_F(PointLoop, PointsBeyondTheMappingMatchThePlainLoop)
     // loop caught an exception the fast loop breaks the stroke too.
     SetDecimalSeparator('.');
     const std::vector<std::string> expressions = {"1E4000*x", "1E300*x", "1E308*x", "1E20*x",  "1E4000^2",
-                                                  "x-x+1E4000", "1E308*1E308*x", "1E-300/x", "1/(x-x)"};
+                                                  "x-x+1E4000", "1E308*1E308*x", "1E-300/x", "1/(x-x)", "1/x"};
     const std::vector<std::vector<long double>> windows = {
         {-10, 10, -10, 10}, {-10, 10, -1E-300L, 1E-300L}, {-10, 10, 1E4000L, -1E4000L}, {-10, 10, 5, 5},
-        {-10, 10, 1E300L, -1E300L}, {-10, 10, -std::numeric_limits<long double>::infinity(), 3}};
+        {-10, 10, 1E300L, -1E300L}, {-10, 10, -std::numeric_limits<long double>::infinity(), 3},
+        // x leaves the double range at a column inside the drawing, which
+        // ends it after the points before that column.
+        {0, 1E310L, -10, 10}, {-1E310L, 1E306L, -10, 10}};
     for (const auto& expression : expressions) {
         for (const auto& window : windows) {
             for (const bool pointsOnly : {true, false}) {
