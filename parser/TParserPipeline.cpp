@@ -251,15 +251,9 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     return Execute(result, failed);
 }
 
-TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
-{
-    const TStop stop = RunSteps(PrepareRun(), result, failed);
-    if (stop == TStop::Done)
-        KeepResult(result);
-    return stop;
-}
-
-bool TParserPipeline::PrepareRun()
+// The parts of Execute, each inlined where it is used: they run on every
+// evaluation, and a call apiece costs more than some whole programs.
+[[gnu::always_inline]] inline bool TParserPipeline::PrepareRun()
 {
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
@@ -291,7 +285,7 @@ bool TParserPipeline::PrepareRun()
     return FXRounded && FXLandDot.Version == FLandDotVersion;
 }
 
-TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double& result, std::uint32_t& failed)
+[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double& result, std::uint32_t& failed)
 {
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
@@ -398,12 +392,20 @@ TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double& resul
     return BeyondDouble(result) ? TStop::Overflow : TStop::Done;
 }
 
-void TParserPipeline::KeepResult(long double result)
+[[gnu::always_inline]] inline void TParserPipeline::KeepResult(long double result)
 {
     FResult = result;
     TakeLandDot(FResultLandDot);
     FResultPrecision = FPrecision;
     FResultPending = true;
+}
+
+TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
+{
+    const TStop stop = RunSteps(PrepareRun(), result, failed);
+    if (stop == TStop::Done)
+        KeepResult(result);
+    return stop;
 }
 
 std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done)

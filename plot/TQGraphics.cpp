@@ -41,7 +41,8 @@ constexpr TColor ClearColor = clSilver;
 // an invalid operation as on the FPU. Values beyond the range are clamped, so
 // a far-off point maps to a coordinate off the canvas instead of an undefined
 // one; the lower bound leaves room for the drawing's Y - 1.
-bool TryTrunc32(long double v, int& out)
+// Inlined: an extended argument passed through memory stalls the point loop.
+[[gnu::always_inline]] inline bool TryTrunc32(long double v, int& out)
 {
     if (std::isnan(v))
         return false;
