@@ -527,11 +527,11 @@ std::string TParserPipeline::WandleSinCosTanUm(std::string text) const
     out.reserve(text.size() + text.size() / 2);
     // The next three characters lowered as AnsiLowerCase lowers them,
     // compared in place: no text is made per character.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t left = text.size() - i;
-        const char next[3] = {lower(text[i]), left > 1 ? lower(text[i + 1]) : '\0', left > 2 ? lower(text[i + 2]) : '\0'};
+        const char next[3] = {LowerAscii(text[i]), left > 1 ? LowerAscii(text[i + 1]) : '\0',
+                              left > 2 ? LowerAscii(text[i + 2]) : '\0'};
         bool coded = false;
         for (const Code& code : codes) {
             const std::size_t length = code.Name[2] == '\0' ? 2 : 3;
@@ -693,11 +693,10 @@ bool TParserPipeline::IsCanonicalNumber(const std::string& text)
 bool TParserPipeline::IsZahl(std::string text) const
 {
     // The function codes, then the variables and constants in any case.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     if (text.size() == 1)
-        return std::memchr("sctngr", text[0], 6) != nullptr || std::memchr("xabcde", lower(text[0]), 6) != nullptr ||
+        return std::memchr("sctngr", text[0], 6) != nullptr || std::memchr("xabcde", LowerAscii(text[0]), 6) != nullptr ||
                IsCanonicalNumber(text);
-    if (text.size() == 2 && lower(text[0]) == 'p' && lower(text[1]) == 'i')
+    if (SameTextAscii(text, "pi"))
         return true;
     return IsCanonicalNumber(text);
 }

@@ -507,23 +507,21 @@ long double RoundToDecimals(long double x, int decimals)
 std::string AnsiLowerCase(std::string text)
 {
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = LowerAscii(c);
     return text;
 }
 
 bool SameTextAscii(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    return a.size() == b.size() && StartsWithTextAscii(a, b);
+}
+
+bool StartsWithTextAscii(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i]))
             return false;
-    }
     return true;
 }

@@ -61,9 +61,15 @@ QUORVANE_EXPORT long double RoundToDecimals(long double x, int decimals);
 /// rounds it (0 where FloatToDigits gives only zeros). Raises as it does.
 QUORVANE_EXPORT bool FloatToDigitsInteger(long double value, int decimals, std::uint64_t& digits, bool& negative);
 
+/// c in lower case when it is an ASCII capital letter, otherwise c itself.
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+/// c in upper case when it is an ASCII small letter, otherwise c itself.
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 /// Lower case for the names the parsers compare with (ASCII letters only; all
 /// other bytes, including UTF-8 sequences, stay as they are).
 QUORVANE_EXPORT std::string AnsiLowerCase(std::string text);
 /// a and b are equal but for the case of ASCII letters, as their
 /// AnsiLowerCase forms compare; without making those forms.
 QUORVANE_EXPORT bool SameTextAscii(std::string_view a, std::string_view b);
+/// text begins with prefix but for the case of ASCII letters.
+QUORVANE_EXPORT bool StartsWithTextAscii(std::string_view text, std::string_view prefix);

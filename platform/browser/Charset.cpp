@@ -1,5 +1,7 @@
 #include "platform/browser/Charset.h"
 
+#include "platform/Conversions.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -12,14 +14,7 @@ constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), LowerAscii);
-    return result;
-}
+std::string Lower(std::string_view text) { return AnsiLowerCase(std::string(text)); }
 
 std::string_view Trim(std::string_view text)
 {
@@ -28,16 +23,6 @@ std::string_view Trim(std::string_view text)
     while (!text.empty() && IsAsciiSpace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (LowerAscii(text[i]) != prefix[i])
-            return false;
-    return true;
 }
 
 // Reads the value after "charset" in a Content-Type text: optional blanks,
@@ -199,7 +184,7 @@ std::string CharsetFromMeta(std::string_view bytes)
             if (end == std::string_view::npos)
                 return {};
             i = end + 3;
-        } else if (StartsWithNoCase(rest, "<meta") && rest.size() > 5 && (IsAsciiSpace(rest[5]) || rest[5] == '/')) {
+        } else if (StartsWithTextAscii(rest, "<meta") && rest.size() > 5 && (IsAsciiSpace(rest[5]) || rest[5] == '/')) {
             i += 5;
             std::string charset, content;
             bool httpEquivContentType = false;
@@ -264,8 +249,7 @@ std::string CanonicalCharset(std::string_view label)
         if (name == alias)
             return std::string(canonical);
     std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
     // UTF-7 hides markup from filters ("+ADw-script+AD4-"); pages may not
     // use it, so all its names come back as one name the caller can refuse.
     if (upper.find("UTF-7") != std::string::npos || upper.find("UTF7") != std::string::npos)

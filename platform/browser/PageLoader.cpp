@@ -1,5 +1,6 @@
 #include "platform/browser/PageLoader.h"
 
+#include "platform/Conversions.h"
 #include "platform/QuorvaneVersion.h"
 
 #include <curl/curl.h>
@@ -21,19 +22,6 @@
 namespace {
 
 constexpr const char* LoopbackHosts = "localhost,127.0.0.1,::1";
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const std::size_t n = std::strlen(prefix);
-    if (text.size() < n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (LowerAscii(text[i]) != prefix[i])
-            return false;
-    return true;
-}
 
 TLoadedPage Failure(std::string error)
 {
@@ -154,7 +142,7 @@ TLoadedPage LoadFileUrl(const std::string& address, const TLoadLimits& limits)
         rest.erase(0, 2);
         const std::size_t slash = rest.find('/');
         const std::string host = rest.substr(0, slash);
-        if (!host.empty() && !(host.size() == 9 && StartsWithNoCase(host, "localhost")))
+        if (!host.empty() && !SameTextAscii(host, "localhost"))
             return Failure("file addresses on other hosts (" + host + ") are not supported");
         rest = slash == std::string::npos ? std::string("/") : rest.substr(slash);
     }
@@ -221,7 +209,7 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
 std::string TrimmedHeaderValue(const char* data, std::size_t n, const char* name)
 {
     const std::string line(data, n);
-    if (!StartsWithNoCase(line, name))
+    if (!StartsWithTextAscii(line, name))
         return {};
     std::string value = line.substr(std::strlen(name));
     const std::size_t start = value.find_first_not_of(" \t");
@@ -238,7 +226,7 @@ std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void*
         transfer->HeadersTooLarge = true;
         return 0;
     }
-    if (n >= 17 && StartsWithNoCase(std::string(data, 17), "content-encoding:"))
+    if (n >= 17 && StartsWithTextAscii(std::string_view(data, 17), "content-encoding:"))
         transfer->ContentEncoding = TrimmedHeaderValue(data, n, "content-encoding:");
     return n;
 }
@@ -248,9 +236,7 @@ std::string Scheme(const std::string& address)
     std::string scheme;
     if (!HasScheme(address, scheme))
         return {};
-    for (char& c : scheme)
-        c = LowerAscii(c);
-    return scheme;
+    return AnsiLowerCase(scheme);
 }
 
 // The hosts the environment keeps away from the proxy, and the own machine.
@@ -386,17 +372,17 @@ TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits)
 {
     if (address.empty())
         return Failure("no address given");
-    if (StartsWithNoCase(address, "about:")) {
-        if (address.size() != 11 || !StartsWithNoCase(address, "about:blank"))
+    if (StartsWithTextAscii(address, "about:")) {
+        if (!SameTextAscii(address, "about:blank"))
             return Failure("only about:blank is known");
         TLoadedPage page;
         page.Ok = true;
         page.Url = "about:blank";
         return page;
     }
-    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://"))
+    if (StartsWithTextAscii(address, "http://") || StartsWithTextAscii(address, "https://"))
         return LoadHttp(address, limits);
-    if (StartsWithNoCase(address, "file:"))
+    if (StartsWithTextAscii(address, "file:"))
         return LoadFileUrl(address, limits);
     std::string scheme;
     struct stat info {};

@@ -1,5 +1,6 @@
 #include "platform/browser/TCppWebBrowser.h"
 
+#include "platform/Conversions.h"
 #include "platform/browser/Charset.h"
 #include "platform/browser/PageLoader.h"
 #include "platform/browser/IsolatedParse.h"
@@ -13,10 +14,7 @@ std::string MediaType(std::string_view contentType)
         type.pop_back();
     const std::size_t start = type.find_first_not_of(" \t");
     type = start == std::string::npos ? std::string() : type.substr(start);
-    for (char& c : type)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return type;
+    return AnsiLowerCase(type);
 }
 
 // Anything textual is shown as a page; images, archives and the like are not.

@@ -1,5 +1,7 @@
 #include "platform/browser/THTMLElement.h"
 
+#include "platform/Conversions.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -11,9 +13,6 @@
 // that nests elements very deeply cannot exhaust the call stack.
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsElement(const GumboNode* node)
 {
