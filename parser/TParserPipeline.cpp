@@ -209,6 +209,11 @@ bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
 {
     const TFloatControlGuard guard;
     InitLandDot();
+    return ExecuteAt(x, value);
+}
+
+bool TParserPipeline::ExecuteAt(long double x, long double& value)
+{
     StoreX(x);
     std::uint32_t operand = 0;
     return FRoot.Built && Execute(value, operand) == TStop::Done;
@@ -412,15 +417,9 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
 {
     const TFloatControlGuard guard;
     InitLandDot();
-    // A point by the whole way of TryEvaluateAt.
-    const auto whole = [&](std::size_t i) {
-        StoreX(xs[i]);
-        std::uint32_t operand = 0;
-        done[i] = FRoot.Built && Execute(values[i], operand) == TStop::Done;
-    };
     if (count == 0 || BeyondDouble(xs[0]))
         return 0;
-    whole(0);
+    done[0] = ExecuteAt(xs[0], values[0]);
     // The first point has brought the operand cache up to date; while X is
     // kept as a value, the later points change only that value.
     const bool quick = FRoot.Built && FXRounded;
@@ -428,7 +427,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     std::size_t i = 1;
     for (; i < count && !BeyondDouble(xs[i]); ++i) {
         if (!quick) {
-            whole(i);
+            done[i] = ExecuteAt(xs[i], values[i]);
             continue;
         }
         FXValue = RoundToDecimals(xs[i], FPrecision);
@@ -494,11 +493,12 @@ const std::string& TParserPipeline::ErgebnisString() const
     if (FResultPending) {
         FResultPending = false;
         const bool same = FFormattedPrecision == FResultPrecision && FFormattedValue == FResult &&
-                          std::signbit(FFormattedValue) == std::signbit(FResult) && FFormattedLandDot == FResultLandDot.Text;
+                          std::signbit(FFormattedValue) == std::signbit(FResult) &&
+                          FFormattedLandDotVersion == FResultLandDot.Version;
         if (!same) {
             FormatResultInto(FErgebnisString, FResult, FResultLandDot.Text, FResultPrecision);
             FFormattedValue = FResult;
-            FFormattedLandDot = FResultLandDot.Text;
+            FFormattedLandDotVersion = FResultLandDot.Version;
             FFormattedPrecision = FResultPrecision;
         }
     }

@@ -191,6 +191,8 @@ private:
     void KeepResult(long double value);
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
+    /// TryEvaluateAt, with the guard held and the decimal symbol taken.
+    bool ExecuteAt(long double x, long double& value);
     // A copy of the decimal symbol and the version of it that it holds.
     struct TLandDotCopy {
         std::string Text;
@@ -260,7 +262,7 @@ private:
     mutable bool FResultPending = false;
     mutable std::string FErgebnisString;
     mutable long double FFormattedValue = 0;
-    mutable std::string FFormattedLandDot;
+    mutable std::uint64_t FFormattedLandDotVersion = 0;
     mutable int FFormattedPrecision = -1;
 
     TSharedRoot FRoot;
