@@ -238,16 +238,6 @@ void TParserPipeline::Raise(TStop stop, std::uint32_t operand)
     throw Exception("Syntax Error");
 }
 
-namespace {
-
-// The checks of the numeric environment as stops instead of exceptions, in
-// the same order as the checked operations make them.
-inline bool Invalid(long double r, long double a, long double b) { return std::isnan(r) && !std::isnan(a) && !std::isnan(b); }
-inline bool Overflowed(long double r, long double a, long double b) { return std::isinf(r) && std::isfinite(a) && std::isfinite(b); }
-inline bool BeyondDouble(long double v) { return std::isinf(static_cast<double>(v)) && std::isfinite(v); }
-
-} // namespace
-
 TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& failed)
 {
     if (!FRoot.Built)
@@ -385,9 +375,10 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
         default:
             break;
         }
-        if (Invalid(r, f, s))
+        // The checks of the checked operations as stops, in their order.
+        if (InvalidResult(r, f, s))
             return TStop::InvalidOp;
-        if (Overflowed(r, f, s))
+        if (OverflowedResult(r, f, s))
             return TStop::Overflow;
         top = r;
     }

@@ -10,9 +10,9 @@ namespace {
 // invalid operation, infinity out of finite values is an overflow.
 long double Checked(long double r, long double a, long double b)
 {
-    if (std::isnan(r) && !std::isnan(a) && !std::isnan(b))
+    if (InvalidResult(r, a, b))
         throw EInvalidOp();
-    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b))
+    if (OverflowedResult(r, a, b))
         throw EOverflow();
     return r;
 }

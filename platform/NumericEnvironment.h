@@ -33,6 +33,28 @@ QUORVANE_EXPORT long double CheckedMul(long double a, long double b);
 /// EOverflow beyond the extended range.
 QUORVANE_EXPORT long double CheckedDiv(long double a, long double b);
 
+// The tests of the checked operations and of RoundToDouble, for the paths
+// that report a failure by status instead of raising it.
+
+/// Not-a-number out of numbers: where a checked operation raises EInvalidOp.
+inline bool InvalidResult(long double r, long double a, long double b)
+{
+    return std::isnan(r) && !std::isnan(a) && !std::isnan(b);
+}
+/// Infinity out of finite values: where a checked operation raises EOverflow.
+inline bool OverflowedResult(long double r, long double a, long double b)
+{
+    return std::isinf(r) && std::isfinite(a) && std::isfinite(b);
+}
+/// Whether the checked operation that gave r from a and b raises (a zero
+/// divisor aside, which CheckedDiv tests first).
+inline bool FaultedResult(long double r, long double a, long double b)
+{
+    return InvalidResult(r, a, b) || OverflowedResult(r, a, b);
+}
+/// A finite value beyond the double range: where RoundToDouble raises.
+inline bool BeyondDouble(long double v) { return std::isinf(static_cast<double>(v)) && std::isfinite(v); }
+
 /// Raises EOverflow; out of line, so the inline checks stay small.
 [[noreturn]] QUORVANE_EXPORT void RaiseOverflow();
 
@@ -40,10 +62,9 @@ QUORVANE_EXPORT long double CheckedDiv(long double a, long double b);
 /// finite value lies beyond the double range.
 inline double RoundToDouble(long double v)
 {
-    const double d = static_cast<double>(v);
-    if (std::isinf(d) && std::isfinite(v))
+    if (BeyondDouble(v))
         RaiseOverflow();
-    return d;
+    return static_cast<double>(v);
 }
 
 /// v == 0 as the environment compares: raises EInvalidOp when v is not a number.

@@ -63,13 +63,6 @@ int Trunc32(long double v)
     return out;
 }
 
-// Whether the checked operation that gave r from a and b raises: not-a-number
-// out of numbers, or infinity out of finite values.
-bool Faulted(long double r, long double a, long double b)
-{
-    return (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) || (std::isinf(r) && std::isfinite(a) && std::isfinite(b));
-}
-
 // The row mapping of a drawing, UmrechnenY(y, H, RoundToDouble(Y0),
 // RoundToDouble(Y1)), taken apart so that a point fails by status where the
 // mapping raises. Its bounds are the same for every point; when they cannot
@@ -78,15 +71,13 @@ class TRowMap {
 public:
     TRowMap(long double y0, long double y1, int height) : FHeight(height)
     {
-        // RoundToDouble raises beyond the double range.
-        const double bottom = static_cast<double>(y0), top = static_cast<double>(y1);
-        if ((std::isinf(bottom) && std::isfinite(y0)) || (std::isinf(top) && std::isfinite(y1)))
+        if (BeyondDouble(y0) || BeyondDouble(y1))
             return;
-        FTop = top;
+        FTop = static_cast<double>(y1);
         // The difference of two doubles never overflows the extended range.
         // A zero or undefined span (inf - inf) fails every division by it, or
         // leaves not-a-number for the truncation.
-        FSpan = FTop - static_cast<long double>(bottom);
+        FSpan = FTop - static_cast<double>(y0);
         FValid = !std::isnan(FSpan) && FSpan != 0;
     }
 
@@ -101,7 +92,7 @@ public:
         const long double r = b / FSpan;
         // A finite row comes only from finite steps, none of which faulted;
         // otherwise the steps are checked in their order.
-        if (!std::isfinite(r) && (Faulted(a, FTop, y) || Faulted(b, a, height) || Faulted(r, b, FSpan)))
+        if (!std::isfinite(r) && (FaultedResult(a, FTop, y) || FaultedResult(b, a, height) || FaultedResult(r, b, FSpan)))
             return false;
         return TryTrunc32(r, row);
     }
@@ -357,7 +348,7 @@ public:
         x = quotient + FX0;
         // A finite x comes only from finite steps, none of which faulted.
         return std::isfinite(x) ||
-               !(Faulted(product, column, FSpan) || Faulted(quotient, product, width) || Faulted(x, quotient, FX0));
+               !(FaultedResult(product, column, FSpan) || FaultedResult(quotient, product, width) || FaultedResult(x, quotient, FX0));
     }
 
     /// World x of column px; raises where WorldX raises.
@@ -390,7 +381,6 @@ public:
     {
         FX = -1;
         FY = -1;
-        FHavePrevious = false;
     }
 
     /// Draws the point of column X at row Y, whose value is y.
@@ -398,8 +388,9 @@ public:
     {
         // The jump test compares with the previous drawn point of this curve,
         // in plain arithmetic: an infinite or undefined difference starts a
-        // stroke, it does not fail the point.
-        if (FMaxDifference > 0 && FHavePrevious && !(std::fabs(FPreviousY - y) < FMaxDifference)) {
+        // stroke, it does not fail the point. A drawn point leaves FX at its
+        // column or the one before it (columns start at 1), never at -1.
+        if (FMaxDifference > 0 && FX != -1 && !(std::fabs(FPreviousY - y) < FMaxDifference)) {
             FX = -1;
             FY = -1;
         }
@@ -417,7 +408,6 @@ public:
         FCanvas.LineTo(X, Y);
         if (FMaxDifference > 0)
             FPreviousY = y;
-        FHavePrevious = true;
     }
 
 private:
@@ -425,7 +415,6 @@ private:
     bool FPointsOnly;
     long double FMaxDifference;
     int FX = -1, FY = -1;
-    bool FHavePrevious = false;
     long double FPreviousY = 0;
 };
 
