@@ -35,12 +35,9 @@ struct TPngError {
 void PngWarning(png_structp, png_const_charp) {}
 
 // The 24-bit RGB value a pixel is written with. The canvas holds RGB
-// already; mapping again keeps a system colour from ever being written as its
-// index bytes, and bits above the blue byte are not part of the colour.
-std::uint32_t PixelRgb(TColor pixel)
-{
-    return static_cast<std::uint32_t>(ColorToRGB(pixel)) & 0xFFFFFFu;
-}
+// already (every write into it maps system colours through ColorToRGB); bits
+// above the blue byte are not part of the colour.
+std::uint32_t PixelRgb(TColor pixel) { return static_cast<std::uint32_t>(pixel) & 0xFFFFFFu; }
 
 // The colours of a picture that has at most 256 of them, each with its index
 // in order of first appearance, found through a small open-addressing table.
