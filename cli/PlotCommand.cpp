@@ -3,6 +3,7 @@
 #include "cli/TReplacingFile.h"
 
 #include "platform/Application.h"
+#include "platform/Conversions.h"
 #include "platform/Exception.h"
 #include "platform/FormText.h"
 #include "platform/TColor.h"
@@ -27,7 +28,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <strings.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -327,6 +328,12 @@ int SendPlot(const TBitmap& bitmap, TCliStreams& io)
         io.Err << PlotName << ": " << e.Message() << "\n";
         return ExitIoError;
     }
+    // As for a file, a signal during the encoding ends the command before
+    // anything reaches the output.
+    if (Interrupted) {
+        io.Err << PlotName << ": interrupted while writing standard output\n";
+        return ExitSignalBase + Interrupted;
+    }
     if (!CopyFileTo(path, io.Out)) {
         ReportIoError(io, PlotName, "cannot read the temporary file " + path, errno);
         return ExitIoError;
@@ -382,7 +389,7 @@ std::string OutputProblem(const TPlotOptions& o, const TCliStreams& io)
     const std::size_t dot = o.Output.rfind('.');
     const std::size_t slash = o.Output.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
-        strcasecmp(o.Output.c_str() + dot, ".png") != 0)
+        !SameTextAscii(std::string_view(o.Output).substr(dot), ".png"))
         return "-o " + Abbreviated(o.Output) + ": the output is a PNG file, its name must end in .png";
     return {};
 }
