@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -201,7 +202,13 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
         transfer->TooLarge = true;
         return 0; // ends the transfer with a write error
     }
-    MakeRoom(*transfer, n);
+    // Room made ahead only saves copies; where it cannot be had (a limit
+    // beyond the memory), the string grows as it needs. No exception may
+    // pass through the network library's frames.
+    try {
+        MakeRoom(*transfer, n);
+    } catch (const std::exception&) {
+    }
     transfer->Bytes->append(data, n);
     return n;
 }
@@ -239,28 +246,12 @@ std::string Scheme(const std::string& address)
     return AnsiLowerCase(scheme);
 }
 
-// The hosts the environment keeps away from the proxy, and the own machine.
-std::string ProxyExclusions()
-{
-    const char* variable = std::getenv("no_proxy");
-    if (variable == nullptr || *variable == '\0')
-        variable = std::getenv("NO_PROXY");
-    std::string list = variable != nullptr ? variable : "";
-    const std::size_t start = list.find_first_not_of(" \t");
-    const std::size_t end = list.find_last_not_of(" \t");
-    list = start == std::string::npos ? std::string() : list.substr(start, end - start + 1);
-    if (list == "*")
-        return list;
-    return list.empty() ? std::string(LoopbackHosts) : list + "," + LoopbackHosts;
-}
-
 // Why the transfer failed, in words that say what went wrong.
 std::string TransferError(CURLcode result, const char* error, const TTransfer& transfer)
 {
-    if (transfer.HeadersTooLarge)
-        return "the server's response headers exceed the limit of " + std::to_string(MaxHeaderBytes) + " bytes";
-    if (result == CURLE_OUT_OF_MEMORY && error[0] == '\0')
-        // What the network library reports for one header line above its own limit.
+    // CURLE_OUT_OF_MEMORY without a text is what the network library reports
+    // for one header line above its own limit.
+    if (transfer.HeadersTooLarge || (result == CURLE_OUT_OF_MEMORY && error[0] == '\0'))
         return "the server's response headers exceed the limit of " + std::to_string(MaxHeaderBytes) + " bytes";
     if (result == CURLE_BAD_CONTENT_ENCODING || (result == CURLE_WRITE_ERROR && !transfer.ContentEncoding.empty()))
         return "the body cannot be decoded as its Content-Encoding (" +
@@ -279,7 +270,7 @@ TLoadedPage LoadHttp(const std::string& address, const TLoadLimits& limits)
     TLoadedPage page;
     char error[CURL_ERROR_SIZE] = "";
     CURL* c = curl.get();
-    const std::string exclusions = ProxyExclusions();
+    const std::string exclusions = ProxyExclusionList();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // Redirects are followed here, hop by hop, so each can be judged.
@@ -287,7 +278,7 @@ TLoadedPage LoadHttp(const std::string& address, const TLoadLimits& limits)
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.MaxBytes));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Quorvane/1.2");
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Quorvane/" QUORVANE_VERSION_SHORT);
     curl_easy_setopt(c, CURLOPT_NOPROXY, exclusions.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receive);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReceiveHeader);
@@ -366,7 +357,20 @@ std::string AddressForMessages(const std::string& address)
     return address.substr(0, colon + 1) + "***" + address.substr(at);
 }
 
-std::string ProxyExclusionList() { return ProxyExclusions(); }
+// The hosts the environment keeps away from the proxy, and the own machine.
+std::string ProxyExclusionList()
+{
+    const char* variable = std::getenv("no_proxy");
+    if (variable == nullptr || *variable == '\0')
+        variable = std::getenv("NO_PROXY");
+    std::string list = variable != nullptr ? variable : "";
+    const std::size_t start = list.find_first_not_of(" \t");
+    const std::size_t end = list.find_last_not_of(" \t");
+    list = start == std::string::npos ? std::string() : list.substr(start, end - start + 1);
+    if (list == "*")
+        return list;
+    return list.empty() ? std::string(LoopbackHosts) : list + "," + LoopbackHosts;
+}
 
 TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits)
 {

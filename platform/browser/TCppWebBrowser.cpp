@@ -95,7 +95,6 @@ void TCppWebBrowser::Show(std::string markup, const std::string& address, const 
     if (markup.size() + limits.MaxParserBytes > together)
         limits.MaxParserBytes = markup.size() + floor < together ? together - markup.size() : floor;
     TParseOutcome outcome = ::ParseIsolated(markup, limits);
-    std::string().swap(markup);
     if (!outcome.Document) {
         FErrorText = "cannot load " + name + ": " + outcome.Error;
         return;

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -314,6 +315,17 @@ TEST_F(HostileHttpTest, ACompressedBombIsRefusedWithinTheParserBudget)
     ASSERT_GE(peaks.Self, 0) << "the load failed in the child";
     EXPECT_LT(peaks.Self, 3 * 30 * MiB + 64 * MiB);
     EXPECT_LT(peaks.Children, 2 * 30 * MiB + 192 * MiB + 64 * MiB);
+}
+
+TEST_F(HostileHttpTest, ALimitBeyondTheMemoryStillLoadsABodyOfUnknownLength)
+{
+    // Room for the whole limit is reserved once a body of unknown length
+    // passes 1 MiB; a limit no string can hold must not end the process.
+    TLoadLimits limits;
+    limits.MaxBytes = std::numeric_limits<std::size_t>::max();
+    const TLoadedPage page = LoadPage(Url("/unsized/" + std::to_string(2L << 20)), limits);
+    EXPECT_TRUE(page.Ok) << page.Error;
+    EXPECT_EQ(page.Bytes.size(), std::size_t{2} << 20);
 }
 
 TEST_F(HostileHttpTest, ABodyOfUnknownLengthTakesLittleMoreThanItsSize)
