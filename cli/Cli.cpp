@@ -46,13 +46,20 @@ std::string Abbreviated(std::string_view text)
     if (text.size() <= MaxEchoedText)
         return std::string(text);
     // Start and end both tell something: the operand and what was wrong with it.
-    std::size_t head = MaxEchoedText * 2 / 3, tail = text.size() - MaxEchoedText / 3;
-    while (head > 0 && ContinuationByte(text[head]))
-        --head;
+    const std::size_t head = AbbreviatedHead(text);
+    std::size_t tail = text.size() - MaxEchoedText / 3;
     while (tail < text.size() && ContinuationByte(text[tail]))
         ++tail;
     return std::string(text.substr(0, head)) + "[... " + std::to_string(tail - head) + " bytes left out ...]" +
            std::string(text.substr(tail));
+}
+
+std::size_t AbbreviatedHead(std::string_view text)
+{
+    std::size_t head = std::min(MaxEchoedText * 2 / 3, text.size());
+    while (head > 0 && head < text.size() && ContinuationByte(text[head]))
+        --head;
+    return head;
 }
 
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error)

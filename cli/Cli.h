@@ -69,6 +69,9 @@ constexpr std::size_t MaxEchoedText = 300;
 /// its start and end (cut at UTF-8 character boundaries) around a marker
 /// that says how much was left out.
 std::string Abbreviated(std::string_view text);
+/// The length of the start of text that Abbreviated keeps: two thirds of
+/// MaxEchoedText, less the bytes of a UTF-8 character cut there.
+std::size_t AbbreviatedHead(std::string_view text);
 
 /// Flushes Out and tells whether everything written to it went out. When it
 /// did not, reports the write error once, in one line on Err after the

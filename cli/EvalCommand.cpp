@@ -108,8 +108,7 @@ public:
     bool RunOverlong(std::string start)
     {
         Note(TOutcome::SyntaxError);
-        start = Abbreviated(start + std::string(MaxEchoedText, ' '));
-        start.erase(start.rfind("[... "));
+        start.resize(AbbreviatedHead(start));
         start += "[... the rest of a line longer than " + std::to_string(MaxInputLine) + " bytes left out ...]";
         if (FOptions.Json)
             WriteJsonLine(FOut, {{"expression", start}, {"normalized", nullptr}, {"tree", nullptr},
