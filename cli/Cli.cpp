@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <istream>
 #include <ostream>
 
 const char* const QuorvaneVersion = QUORVANE_VERSION;
@@ -60,6 +61,20 @@ std::size_t AbbreviatedHead(std::string_view text)
     while (head > 0 && head < text.size() && ContinuationByte(text[head]))
         --head;
     return head;
+}
+
+TReadEnd ReadAtMost(std::istream& in, std::size_t limit, std::string& text)
+{
+    text.clear();
+    char chunk[65536];
+    errno = 0;
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > limit)
+            return TReadEnd::TooLarge;
+        errno = 0;
+    }
+    return in.bad() ? TReadEnd::Failed : TReadEnd::Read;
 }
 
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error)

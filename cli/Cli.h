@@ -78,6 +78,13 @@ std::size_t AbbreviatedHead(std::string_view text);
 /// command's name, and returns false (also on every later call).
 bool OutputWritten(TCliStreams& io, const std::string& command);
 
+/// How ReadAtMost ended.
+enum class TReadEnd { Read, TooLarge, Failed };
+/// Reads all of in into text, but no more than limit bytes: TooLarge as
+/// soon as more arrive, Failed on a read error (with errno as the read left
+/// it).
+TReadEnd ReadAtMost(std::istream& in, std::size_t limit, std::string& text);
+
 /// Reports a failed read or write in one line on Err: the command's name,
 /// what failed and the reason of the system error number (none when 0).
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error);

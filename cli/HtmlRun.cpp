@@ -21,22 +21,18 @@ const char* const HtmlName = "quorvane html";
 std::optional<std::string> ReadStandardInput(TCliStreams& io, std::size_t limit, int& status)
 {
     std::string page;
-    char chunk[65536];
-    errno = 0;
-    while (io.In.read(chunk, sizeof chunk) || io.In.gcount() > 0) {
-        page.append(chunk, static_cast<std::size_t>(io.In.gcount()));
-        if (page.size() > limit) {
-            io.Err << HtmlName << ": cannot load standard input: the page is larger than the limit of " << limit
-                   << " bytes\n";
-            status = StatusHtmlLoadFailed;
-            return std::nullopt;
-        }
-        errno = 0;
-    }
-    if (io.In.bad()) {
+    switch (ReadAtMost(io.In, limit, page)) {
+    case TReadEnd::TooLarge:
+        io.Err << HtmlName << ": cannot load standard input: the page is larger than the limit of " << limit
+               << " bytes\n";
+        status = StatusHtmlLoadFailed;
+        return std::nullopt;
+    case TReadEnd::Failed:
         ReportIoError(io, HtmlName, "cannot read standard input", errno);
         status = ExitIoError;
         return std::nullopt;
+    case TReadEnd::Read:
+        break;
     }
     return page;
 }

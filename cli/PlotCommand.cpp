@@ -105,17 +105,15 @@ std::string ReadFormText(const std::string& path, std::istream& standardInput)
         in = &file;
     }
     std::string text;
-    char chunk[65536];
-    errno = 0;
-    while (in->read(chunk, sizeof chunk) || in->gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in->gcount()));
-        if (text.size() > MaxFormBytes)
-            throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxFormBytes >> 20) +
-                              " MiB, too large for form text"};
-        errno = 0;
-    }
-    if (in->bad())
+    switch (ReadAtMost(*in, MaxFormBytes, text)) {
+    case TReadEnd::TooLarge:
+        throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxFormBytes >> 20) +
+                          " MiB, too large for form text"};
+    case TReadEnd::Failed:
         throw TUsageError{"--form: cannot read " + name + (errno != 0 ? std::string(": ") + std::strerror(errno) : "")};
+    case TReadEnd::Read:
+        break;
+    }
     return text;
 }
 
