@@ -14,9 +14,7 @@
 #include <istream>
 #include <ostream>
 
-const char* const QuorvaneVersion = QUORVANE_VERSION;
-
-void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", std::string("quorvane ") + QuorvaneVersion); }
+void AddVersionFlag(CLI::App& app) { app.set_version_flag("--version", "quorvane " QUORVANE_VERSION); }
 
 std::string ExitStatusHelp(const std::string& own)
 {

@@ -89,9 +89,6 @@ TReadEnd ReadAtMost(std::istream& in, std::size_t limit, std::string& text);
 /// what failed and the reason of the system error number (none when 0).
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error);
 
-/// The version the tool reports.
-extern const char* const QuorvaneVersion;
-
 /// Gives a command (or the tool) its --version flag.
 void AddVersionFlag(CLI::App& app);
 

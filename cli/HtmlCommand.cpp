@@ -26,9 +26,9 @@ TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, 
     // Checked here rather than by the parser, so that --version needs neither.
     return {html, [options, &args, run](TCliStreams& io) {
                 if (options->Command.empty())
-                    return UsageError(io, "quorvane html", "a command is required: title, text, html, links, images or vars");
+                    return UsageError(io, HtmlName, "a command is required: title, text, html, links, images or vars");
                 if (options->Source.empty())
-                    return UsageError(io, "quorvane html", "a source is required: a path, an address, or - for standard input");
+                    return UsageError(io, HtmlName, "a source is required: a path, an address, or - for standard input");
                 return run(*options, args, io);
             }};
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+/// The command's name in its messages.
+inline constexpr const char* HtmlName = "quorvane html";
+
 /// The parsed arguments of "html".
 struct THtmlOptions {
     std::string Command;

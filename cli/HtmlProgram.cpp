@@ -49,6 +49,6 @@ int StartHtmlProgram(const THtmlOptions& /*options*/, const std::vector<std::str
         if (errno != ENOENT || error == ENOENT)
             error = errno;
     }
-    ReportIoError(io, "quorvane html", std::string("cannot start ") + HtmlProgramName, error);
+    ReportIoError(io, HtmlName, std::string("cannot start ") + HtmlProgramName, error);
     return ExitUnavailable;
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const HtmlName = "quorvane html";
-
 // The page on standard input, read up to the browser's size limit and no
 // further. Empty with the status set when it cannot be read or is too large.
 std::optional<std::string> ReadStandardInput(TCliStreams& io, std::size_t limit, int& status)
