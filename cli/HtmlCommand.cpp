@@ -29,6 +29,11 @@ TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, 
                     return UsageError(io, HtmlName, "a command is required: title, text, html, links, images or vars");
                 if (options->Source.empty())
                     return UsageError(io, HtmlName, "a source is required: a path, an address, or - for standard input");
+                const bool vars = options->Command == "vars";
+                if (vars && !(options->Start && options->Value && options->End))
+                    return UsageError(io, HtmlName, "vars needs --start, --value and --end");
+                if (!vars && (options->Start || options->Value || options->End))
+                    return UsageError(io, HtmlName, "--start, --value and --end belong to vars only");
                 return run(*options, args, io);
             }};
 }

@@ -23,7 +23,7 @@ struct THtmlOptions {
 TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, THtmlRunner run);
 
 /// Runs "html" in this process: loads the page into the browser control and
-/// prints what the options ask for.
+/// prints what the options ask for, which the command has checked.
 int RunHtml(const THtmlOptions& options, const std::vector<std::string>& args, TCliStreams& io);
 
 /// Runs "html" in quorvane-html, the program that carries the browser and

@@ -39,14 +39,6 @@ std::optional<std::string> ReadStandardInput(TCliStreams& io, std::size_t limit,
 
 int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*/, TCliStreams& io)
 {
-    const bool vars = options.Command == "vars";
-    const bool marks = options.Start || options.Value || options.End;
-    if (vars && !(options.Start && options.Value && options.End)) {
-        return UsageError(io, HtmlName, "vars needs --start, --value and --end");
-    }
-    if (!vars && marks)
-        return UsageError(io, HtmlName, "--start, --value and --end belong to vars only");
-
     TCppWebBrowser browser(nullptr);
     if (options.Source == "-") {
         int status = 0;
