@@ -1,10 +1,7 @@
 # Installs the build into a scratch prefix and checks the window's files.
+include(${CMAKE_CURRENT_LIST_DIR}/../install/Run.cmake)
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-  RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
+run(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 foreach(path bin/quorvane-evaluator
              share/applications/io.github.quorvane.Evaluator.desktop
              share/icons/hicolor/32x32/apps/quorvane-evaluator.png)

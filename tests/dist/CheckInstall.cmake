@@ -1,12 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks the manual pages, the
 # shell completion, the desktop entry, the metainfo and the icons.
+include(${CMAKE_CURRENT_LIST_DIR}/../install/Run.cmake)
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-  RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
+run(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 set(expected)
 if(WITH_CLI)
   list(APPEND expected ${MANDIR}/man1/quorvane.1 ${BASH_DIR}/quorvane ${ZSH_DIR}/_quorvane)
