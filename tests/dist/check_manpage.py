@@ -32,27 +32,25 @@ def help_of(program, args):
     return result.stdout
 
 
-def listed_options(help_text):
-    """The options of the help's Options: section, e.g. -p and --precision."""
-    options = []
-    in_options = False
+def section_words(help_text, heading, entry):
+    """The first words of a help section's lines that match entry."""
+    words = []
+    inside = False
     for line in help_text.splitlines():
         if re.fullmatch(r"\S[^:]*:", line):
-            in_options = line == "Options:"
-        elif in_options and re.match(r"  -", line):
-            options += line.split()[0].split(",")
-    return options
+            inside = line == heading
+        elif inside and re.match(entry, line):
+            words.append(line.split()[0])
+    return words
+
+
+def listed_options(help_text):
+    """The options of the help's Options: section, e.g. -p and --precision."""
+    return [option for word in section_words(help_text, "Options:", r"  -") for option in word.split(",")]
 
 
 def listed_commands(help_text):
-    commands = []
-    in_commands = False
-    for line in help_text.splitlines():
-        if re.fullmatch(r"\S[^:]*:", line):
-            in_commands = line == "Subcommands:"
-        elif in_commands and re.match(r"  \S", line):
-            commands.append(line.split()[0])
-    return commands
+    return section_words(help_text, "Subcommands:", r"  \S")
 
 
 def plain(roff):
