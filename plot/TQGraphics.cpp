@@ -398,6 +398,9 @@ public:
             FY = Y - 1;
         if (FX == -1)
             FX = X - 1;
+        // Kept before the calls below, so that y need not outlive them.
+        if (FMaxDifference > 0)
+            FPreviousY = y;
         if (FPointsOnly) {
             FCanvas.MoveTo(X - 1, Y - 1);
         } else {
@@ -406,8 +409,6 @@ public:
             FY = Y;
         }
         FCanvas.LineTo(X, Y);
-        if (FMaxDifference > 0)
-            FPreviousY = y;
     }
 
 private:
