@@ -315,14 +315,7 @@ long double RoundToDecimalsReference(long double x, int decimals)
 
 namespace {
 
-// 10 to the power k is exact in extended precision up to k = 27 (5^27 still
-// fits the 64-bit significand), so one multiplication or division by an entry
-// is correctly rounded, as the slow paths' decimal readings are.
-constexpr int MaxExactPower = 27;
-static_assert(std::numeric_limits<long double>::digits >= 64, "the exact powers and mantissas need a 64-bit significand");
-constexpr long double ExactPowersOfTen[MaxExactPower + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+static_assert(std::numeric_limits<long double>::digits >= 64, "the mantissas need a 64-bit significand");
 
 constexpr std::uint64_t TenPow19 = 10000000000000000000ULL;
 
@@ -330,9 +323,9 @@ constexpr std::uint64_t TenPow19 = 10000000000000000000ULL;
 // beyond the extended range.
 long double ScaleDecimal(std::uint64_t mantissa, std::int64_t exponent)
 {
-    if (exponent >= 0 && exponent <= MaxExactPower)
+    if (exponent >= 0 && exponent <= MaxExactPowerOfTen)
         return static_cast<long double>(mantissa) * ExactPowersOfTen[exponent];
-    if (exponent < 0 && exponent >= -MaxExactPower)
+    if (exponent < 0 && exponent >= -MaxExactPowerOfTen)
         return static_cast<long double>(mantissa) / ExactPowersOfTen[-exponent];
     const long double value = ParseCanonical(std::to_string(mantissa) + "e" + std::to_string(exponent));
     if (std::isinf(value))
@@ -424,7 +417,7 @@ long double TextToExtended(const std::string& text)
 
 TFloatDigits FloatToDigits(long double value, int decimals)
 {
-    if (decimals > MaxExactPower)
+    if (decimals > MaxExactPowerOfTen)
         return FloatToDigitsReference(value, decimals);
     const TFloatControlGuard guard;
     TFloatDigits out;
@@ -458,7 +451,7 @@ TFloatDigits FloatToDigits(long double value, int decimals)
 
 bool FloatToDigitsInteger(long double value, int decimals, std::uint64_t& digits, bool& negative)
 {
-    if (decimals > MaxExactPower)
+    if (decimals > MaxExactPowerOfTen)
         return false;
     const TFloatControlGuard guard;
     const double d = RoundToDouble(value);
@@ -476,10 +469,13 @@ bool FloatToDigitsInteger(long double value, int decimals, std::uint64_t& digits
 
 long double RoundToDecimals(long double x, int decimals)
 {
-    if (decimals > MaxExactPower)
+    if (decimals > MaxExactPowerOfTen)
         return RoundToDecimalsReference(x, decimals);
     const TFloatControlGuard guard;
     const double d = RoundToDouble(x);
+    long double rounded = 0;
+    if (TryRoundToDecimalsHeld(x, decimals, rounded))
+        return rounded;
     // The texts NAN and INF carry no sign and so read back as no number.
     if (std::isnan(d))
         return 0;
@@ -489,8 +485,6 @@ long double RoundToDecimals(long double x, int decimals)
     const double magnitude = std::fabs(d);
     const long double sign = std::signbit(d) ? -1.0L : 1.0L;
     const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
-    if (product < 4611686018427387904.0L)
-        return sign * (NearestIntegral(product) / ExactPowersOfTen[p]);
     if (product < 1e19L) {
         const std::uint64_t n = NearestInteger(product);
         if (n < TenPow19)

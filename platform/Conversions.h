@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/NumericEnvironment.h"
 #include "platform/QuorvaneExport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +58,38 @@ QUORVANE_EXPORT TFloatDigits FloatToDigits(long double value, int decimals);
 /// EOverflow beyond the double range, NaN and infinity give 0 (their texts
 /// NAN and INF carry no sign), and -infinity stays.
 QUORVANE_EXPORT long double RoundToDecimals(long double x, int decimals);
+
+// 10 to the power k is exact in extended precision up to k = 27 (5^27 still
+// fits the 64-bit significand), so one multiplication or division by an entry
+// is correctly rounded, as the slow paths' decimal readings are.
+inline constexpr int MaxExactPowerOfTen = 27;
+static_assert(std::numeric_limits<long double>::digits >= 64, "the exact powers need a 64-bit significand");
+inline constexpr long double ExactPowersOfTen[MaxExactPowerOfTen + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+/// The common case of RoundToDecimals, inline and without a guard of its
+/// own, for a caller that holds a TFloatControlGuard and has made sure that x
+/// is not beyond the double range: false, rounded untouched, where
+/// RoundToDecimals has to run (more than 27 decimals, NaN or infinity, or x
+/// times 10^decimals of 2^62 or more).
+[[gnu::always_inline]] inline bool TryRoundToDecimalsHeld(long double x, int decimals, long double& rounded)
+{
+    if (decimals > MaxExactPowerOfTen)
+        return false;
+    const double d = static_cast<double>(x);
+    if (!std::isfinite(d))
+        return false;
+    const long double power = ExactPowersOfTen[std::max(decimals, 0)];
+    const long double product = static_cast<long double>(std::fabs(d)) * power;
+    if (!(product < 4611686018427387904.0L))
+        return false;
+    // An integer below 2^62 divided by an exact power: one correctly rounded
+    // division, as the text of that integer's digits reads back.
+    const long double magnitude = NearestIntegral(product) / power;
+    rounded = std::signbit(d) ? -magnitude : magnitude;
+    return true;
+}
 /// The common case of FloatToDigits as one integer: false unless the value
 /// is finite and rounds to fewer than 19 digits with at most 27 decimals;
 /// then digits is the value times 10^decimals rounded as FloatToDigits
