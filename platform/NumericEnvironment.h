@@ -54,6 +54,16 @@ inline bool FaultedResult(long double r, long double a, long double b)
 }
 /// A finite value beyond the double range: where RoundToDouble raises.
 inline bool BeyondDouble(long double v) { return std::isinf(static_cast<double>(v)) && std::isfinite(v); }
+/// BeyondDouble under a TFloatControlGuard (round to nearest), without the
+/// trip through memory that the conversion to double takes: a value rounds
+/// to infinity from halfway between the largest double and 2^1024 on, the
+/// tie going to the even infinity.
+inline bool BeyondDoubleNearest(long double v)
+{
+    constexpr long double halfway = 0x1.fffffffffffff8p+1023L;
+    const long double magnitude = std::fabs(v);
+    return magnitude >= halfway && magnitude <= std::numeric_limits<long double>::max();
+}
 
 /// Raises EOverflow; out of line, so the inline checks stay small.
 [[noreturn]] QUORVANE_EXPORT void RaiseOverflow();

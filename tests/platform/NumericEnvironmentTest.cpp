@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <ios>
 #include <limits>
 
 namespace {
@@ -37,6 +38,25 @@ TEST(NumericEnvironment, UnderflowInfinityAndNotANumberPass)
     EXPECT_EQ(RoundToDouble(Inf), std::numeric_limits<double>::infinity());
     EXPECT_EQ(RoundToDouble(1e-400L), 0);
     EXPECT_FALSE(CompareEqualZero(1));
+}
+
+// The check without the conversion to double decides as the conversion
+// does, around the value that is the tie between the largest double and
+// infinity.
+TEST(NumericEnvironment, BeyondDoubleNearestDecidesAsTheConversion)
+{
+    const TFloatControlGuard guard;
+    const long double halfway = static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, 970);
+    const long double values[] = {0.0L, 1.0L, DBL_MAX, std::nextafter(halfway, 0.0L), halfway,
+                                  std::nextafter(halfway, Inf), 1e400L, LDBL_MAX, Inf, NaN, LDBL_TRUE_MIN};
+    for (const long double v : values) {
+        for (const long double signedValue : {v, -v}) {
+            SCOPED_TRACE(testing::Message() << std::hexfloat << signedValue);
+            EXPECT_EQ(BeyondDoubleNearest(signedValue), BeyondDouble(signedValue));
+        }
+    }
+    EXPECT_TRUE(BeyondDoubleNearest(-halfway));
+    EXPECT_FALSE(BeyondDoubleNearest(std::nextafter(halfway, 0.0L)));
 }
 
 TEST(NumericEnvironment, LeavesTheHostEnvironmentAlone)
