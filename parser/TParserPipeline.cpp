@@ -280,7 +280,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     return FXRounded && FXLandDot.Version == FLandDotVersion;
 }
 
-[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double& result, std::uint32_t& failed)
+[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double x, long double& result, std::uint32_t& failed)
 {
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
@@ -294,7 +294,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
         case TProgram::OpX:
             if (xValue) {
                 *below++ = top;
-                top = FXValue;
+                top = x;
                 continue;
             }
             [[fallthrough]];
@@ -314,7 +314,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
         case TProgram::OpFunction:
             switch (step.Code) {
             case 's': case 'c': case 't':
-                if (BeyondDouble(top))
+                if (BeyondDoubleNearest(top))
                     return TStop::Overflow;
                 top = step.Code == 's' ? Sine(static_cast<double>(top))
                     : step.Code == 'c' ? Cosine(static_cast<double>(top))
@@ -385,7 +385,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     result = top;
     // Formatting the result rounds it to double, which raises for values
     // beyond that range; the text itself is made when it is read.
-    return BeyondDouble(result) ? TStop::Overflow : TStop::Done;
+    return BeyondDoubleNearest(result) ? TStop::Overflow : TStop::Done;
 }
 
 [[gnu::always_inline]] inline void TParserPipeline::KeepResult(long double result)
@@ -398,7 +398,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
 
 TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
 {
-    const TStop stop = RunSteps(PrepareRun(), result, failed);
+    const TStop stop = RunSteps(PrepareRun(), FXValue, result, failed);
     if (stop == TStop::Done)
         KeepResult(result);
     return stop;
@@ -411,30 +411,37 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     if (count == 0 || BeyondDouble(xs[0]))
         return 0;
     done[0] = ExecuteAt(xs[0], values[0]);
-    // The first point has brought the operand cache up to date; while X is
-    // kept as a value, the later points change only that value.
-    const bool quick = FRoot.Built && FXRounded;
-    std::size_t kept = done[0] ? 0 : count;
-    std::size_t i = 1;
-    for (; i < count && !BeyondDouble(xs[i]); ++i) {
-        if (!quick) {
+    if (!FRoot.Built || !FXRounded) {
+        std::size_t i = 1;
+        for (; i < count && !BeyondDouble(xs[i]); ++i)
             done[i] = ExecuteAt(xs[i], values[i]);
-            continue;
-        }
-        FXValue = RoundToDecimals(xs[i], FPrecision);
+        return i;
+    }
+    // The first point has brought the operand cache up to date; while X is
+    // kept as a value, the later points change only that value. Their x
+    // values are rounded first, into values: rounded one per point, each
+    // rounding would lie on the path from a point's x to its value, where the
+    // roundings of a block overlap one another.
+    std::size_t end = 1;
+    for (; end < count && !BeyondDoubleNearest(xs[end]); ++end)
+        if (!TryRoundToDecimalsHeld(xs[end], FPrecision, values[end]))
+            values[end] = RoundToDecimals(xs[end], FPrecision);
+    long double x = FXValue;
+    std::size_t kept = done[0] ? 0 : count;
+    for (std::size_t i = 1; i < end; ++i) {
+        x = values[i];
         std::uint32_t operand = 0;
-        done[i] = RunSteps(true, values[i], operand) == TStop::Done;
+        done[i] = RunSteps(true, x, values[i], operand) == TStop::Done;
         if (done[i])
             kept = i;
     }
-    if (quick) {
-        // What the last of the calls one by one leaves: X and the result.
-        FXSource = xs[i - 1];
-        ++FXInputs;
-        if (kept != count)
-            KeepResult(values[kept]);
-    }
-    return i;
+    // What the last of the calls one by one leaves: X and the result.
+    FXValue = x;
+    FXSource = xs[end - 1];
+    ++FXInputs;
+    if (kept != count)
+        KeepResult(values[kept]);
+    return end;
 }
 
 void TParserPipeline::TakeLandDot(TLandDotCopy& copy) const

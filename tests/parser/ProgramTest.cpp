@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -236,14 +237,19 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
     TQParser single(nullptr);
     const long double xs[] = {-2.5L, 0, 1E-9L, 0.125L, 2.5E-8L, -1E300L, 3, 1E4000L, 4};
     const std::size_t beyond = 7;
-    const std::pair<const char*, const char*> settings[] = {{".", ""}, {",", ""}, {"_", ""}, {".", "ab"}};
+    // Decimal symbol, overriding symbol and precision: beyond 27 decimals and
+    // below 0 the rounding of x takes its slow ways.
+    const std::tuple<const char*, const char*, int> settings[] = {{".", "", 8},  {",", "", 8}, {"_", "", 8},
+                                                                  {".", "ab", 8}, {".", "", 30}, {".", "", -3}};
     for (const char* expression : {"sin(x)*2", "1/x", "ln(x)+a", "x^x", "1E300*1E300*x", "a", "("}) {
-        for (const auto& [separator, overwrite] : settings) {
-            SCOPED_TRACE(std::string(expression) + " with '" + separator + "' / '" + overwrite + "'");
+        for (const auto& [separator, overwrite, precision] : settings) {
+            SCOPED_TRACE(std::string(expression) + " with '" + separator + "' / '" + overwrite + "' / " +
+                         std::to_string(precision));
             SetDecimalSeparator(separator[0]);
             Parser.SetExpression(expression);
             Parser.CreateTree();
             for (TQParser* p : {&Parser, &single}) {
+                p->SetPrecision(precision);
                 p->SetOverwriteDecimalSymbol(overwrite);
                 p->SetA("x");
                 p->SetX("7");
