@@ -183,12 +183,6 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
         FillRegion(FPixels, FWidth, FHeight, x, y, rgb, rgb, fillable);
 }
 
-void TCanvas::MoveTo(int x, int y)
-{
-    FPenX = x;
-    FPenY = y;
-}
-
 void TCanvas::LineTo(int x, int y)
 {
     const TLineSteps line(FPenX, FPenY, x, y, FWidth, FHeight);

@@ -48,7 +48,12 @@ public:
     /// span with an explicit stack, so a region of any size is fine. Nothing
     /// happens when (x, y) is off the canvas or not part of such a region.
     void FloodFill(int x, int y, TColor color, TFillStyle style);
-    void MoveTo(int x, int y);
+    /// Moves the pen to (x, y) without drawing.
+    void MoveTo(int x, int y)
+    {
+        FPenX = x;
+        FPenY = y;
+    }
     /// Draws from the pen position to (x, y) with the pen colour: the start
     /// pixel is drawn, the end pixel is not; the pen then stands at (x, y).
     void LineTo(int x, int y);
