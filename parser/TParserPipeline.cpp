@@ -280,7 +280,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     return FXRounded && FXLandDot.Version == FLandDotVersion;
 }
 
-[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::RunSteps(bool xValue, long double x, long double& result, std::uint32_t& failed)
+[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::RunSteps(const long double* x, long double& result, std::uint32_t& failed)
 {
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
@@ -292,9 +292,9 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     for (const TProgram::TStep& step : program.Steps) {
         switch (step.Op) {
         case TProgram::OpX:
-            if (xValue) {
+            if (x) {
                 *below++ = top;
-                top = x;
+                top = *x;
                 continue;
             }
             [[fallthrough]];
@@ -398,7 +398,7 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
 
 TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
 {
-    const TStop stop = RunSteps(PrepareRun(), FXValue, result, failed);
+    const TStop stop = RunSteps(PrepareRun() ? &FXValue : nullptr, result, failed);
     if (stop == TStop::Done)
         KeepResult(result);
     return stop;
@@ -426,17 +426,19 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     for (; end < count && !BeyondDoubleNearest(xs[end]); ++end)
         if (!TryRoundToDecimalsHeld(xs[end], FPrecision, values[end]))
             values[end] = RoundToDecimals(xs[end], FPrecision);
-    long double x = FXValue;
+    // X as the last of the calls one by one leaves it; the runs below take
+    // their x from values.
+    if (end > 1)
+        FXValue = values[end - 1];
     std::size_t kept = done[0] ? 0 : count;
     for (std::size_t i = 1; i < end; ++i) {
-        x = values[i];
+        // The result replaces x only after the last step.
         std::uint32_t operand = 0;
-        done[i] = RunSteps(true, x, values[i], operand) == TStop::Done;
+        done[i] = RunSteps(&values[i], values[i], operand) == TStop::Done;
         if (done[i])
             kept = i;
     }
     // What the last of the calls one by one leaves: X and the result.
-    FXValue = x;
     FXSource = xs[end - 1];
     ++FXInputs;
     if (kept != count)

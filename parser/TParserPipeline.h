@@ -186,9 +186,9 @@ private:
     /// Brings the operand cache up to date for a run; whether X operands
     /// take the value SetXValue gave.
     bool PrepareRun();
-    /// Runs the steps on a prepared cache, X operands taking x where xValue
-    /// holds; KeepResult makes a value the result.
-    TStop RunSteps(bool xValue, long double x, long double& value, std::uint32_t& operand);
+    /// Runs the steps on a prepared cache, X operands taking *x where x is
+    /// given and their text otherwise; KeepResult makes a value the result.
+    TStop RunSteps(const long double* x, long double& value, std::uint32_t& operand);
     void KeepResult(long double value);
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
