@@ -408,20 +408,20 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
 {
     const TFloatControlGuard guard;
     InitLandDot();
-    if (count == 0 || BeyondDouble(xs[0]))
+    if (count == 0 || BeyondDoubleNearest(xs[0]))
         return 0;
     done[0] = ExecuteAt(xs[0], values[0]);
     if (!FRoot.Built || !FXRounded) {
         std::size_t i = 1;
-        for (; i < count && !BeyondDouble(xs[i]); ++i)
+        for (; i < count && !BeyondDoubleNearest(xs[i]); ++i)
             done[i] = ExecuteAt(xs[i], values[i]);
         return i;
     }
     // The first point has brought the operand cache up to date; while X is
     // kept as a value, the later points change only that value. Their x
-    // values are rounded first, into values: rounded one per point, each
-    // rounding would lie on the path from a point's x to its value, where the
-    // roundings of a block overlap one another.
+    // values are rounded first, into values, so that the roundings of a
+    // block overlap one another instead of each lying on the path from a
+    // point's x to its value.
     std::size_t end = 1;
     for (; end < count && !BeyondDoubleNearest(xs[end]); ++end)
         if (!TryRoundToDecimalsHeld(xs[end], FPrecision, values[end]))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,7 @@ inline constexpr long double ExactPowersOfTen[MaxExactPowerOfTen + 1] = {
     rounded = std::signbit(d) ? -magnitude : magnitude;
     return true;
 }
+
 /// The common case of FloatToDigits as one integer: false unless the value
 /// is finite and rounds to fewer than 19 digits with at most 27 decimals;
 /// then digits is the value times 10^decimals rounded as FloatToDigits
