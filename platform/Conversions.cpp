@@ -481,17 +481,13 @@ long double RoundToDecimals(long double x, int decimals)
         return 0;
     if (std::isinf(d))
         return d < 0 ? d : 0;
-    const int p = std::max(decimals, 0);
-    const double magnitude = std::fabs(d);
     const long double sign = std::signbit(d) ? -1.0L : 1.0L;
-    const long double product = static_cast<long double>(magnitude) * ExactPowersOfTen[p];
-    if (product < 1e19L) {
-        const std::uint64_t n = NearestInteger(product);
-        if (n < TenPow19)
-            return sign * (static_cast<long double>(n) / ExactPowersOfTen[p]);
-    }
+    std::uint64_t n = 0;
+    bool negative = false;
+    if (FloatToDigitsInteger(x, decimals, n, negative))
+        return sign * (static_cast<long double>(n) / ExactPowersOfTen[std::max(decimals, 0)]);
     // More than 19 digits: the text holds the leading 19 and zeros.
-    const TLeadingDigits leading = LeadingDigits(magnitude);
+    const TLeadingDigits leading = LeadingDigits(std::fabs(d));
     std::uint64_t mantissa = 0;
     for (char c : leading.Digits)
         mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
