@@ -430,7 +430,8 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     // their x from values.
     if (end > 1)
         FXValue = values[end - 1];
-    std::size_t kept = done[0] ? 0 : count;
+    // The first point's result, when it has one, is kept already.
+    std::size_t kept = count;
     for (std::size_t i = 1; i < end; ++i) {
         // The result replaces x only after the last step.
         std::uint32_t operand = 0;
