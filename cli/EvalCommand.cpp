@@ -239,10 +239,12 @@ int RunInteractive(TEvaluator& evaluator, TCliStreams& io)
     rl_initialize();
     rl_attempted_completion_function = NoCompletion;
     rl_catch_signals = 0;
-    const std::string history = EvalHistoryPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    std::string history = EvalHistoryPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     stifle_history(MaxHistoryLines);
-    if (!history.empty())
-        read_history(history.c_str());
+    // Saving writes the whole file anew: a file that could not be read
+    // would lose its lines, so it is left as it is.
+    if (!history.empty() && !LoadEvalHistory(history, io))
+        history.clear();
     struct sigaction action {}, previous {};
     action.sa_handler = OnPromptInterrupt;
     sigemptyset(&action.sa_mask);
@@ -271,8 +273,9 @@ int RunInteractive(TEvaluator& evaluator, TCliStreams& io)
     }
     sigaction(SIGINT, &previous, nullptr);
     if (!history.empty())
-        SaveEvalHistory(history);
-    // A person saw every result: only an output that failed is an error.
+        SaveEvalHistory(history, io);
+    // A person saw every result: only an output that failed is an error; a
+    // history that was not kept is only reported.
     return io.OutputFailed ? ExitIoError : StatusOk;
 }
 
@@ -372,16 +375,31 @@ std::string EvalHistoryPath(const char* stateHome, const char* home)
     return {};
 }
 
-bool SaveEvalHistory(const std::string& path)
+bool LoadEvalHistory(const std::string& path, TCliStreams& io)
 {
-    std::error_code error;
+    // libedit's history calls return the error number, or 0.
+    const int error = read_history(path.c_str());
+    if (error == 0 || error == ENOENT)
+        return true;
+    ReportIoError(io, EvalName, "cannot read the history file " + Abbreviated(path) + ", so this session's lines are not kept", error);
+    return false;
+}
+
+bool SaveEvalHistory(const std::string& path, TCliStreams& io)
+{
+    // A folder that cannot be made fails the write below, which reports it.
+    std::error_code folderError;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (!std::filesystem::exists(folder, folderError)) {
+        std::filesystem::create_directories(folder, folderError);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, folderError);
     }
     stifle_history(MaxHistoryLines);
-    if (write_history(path.c_str()) != 0)
-        return false;
-    return history_truncate_file(path.c_str(), MaxHistoryLines) == 0;
+    int error = write_history(path.c_str());
+    if (error == 0)
+        error = history_truncate_file(path.c_str(), MaxHistoryLines);
+    if (error == 0)
+        return true;
+    ReportIoError(io, EvalName, "cannot save the history to " + Abbreviated(path), error);
+    return false;
 }

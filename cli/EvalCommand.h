@@ -25,7 +25,12 @@ std::string EvalHistoryPath(const char* stateHome, const char* home);
 constexpr int MaxHistoryLines = 2000;
 constexpr std::size_t MaxHistoryEntry = 4096;
 
+/// Adds the lines of the history file at path to the history list. True when
+/// they were read or there is no such file yet; otherwise says on Err that
+/// the session's lines will not be saved, and returns false.
+bool LoadEvalHistory(const std::string& path, TCliStreams& io);
+
 /// Writes the lines in the history list to path, at most MaxHistoryLines,
-/// creating its folder (private to the user) when missing. False when it
-/// cannot be written.
-bool SaveEvalHistory(const std::string& path);
+/// creating its folder (private to the user) when missing. When it cannot be
+/// written, says so on Err and returns false.
+bool SaveEvalHistory(const std::string& path, TCliStreams& io);

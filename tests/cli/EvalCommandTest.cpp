@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -292,7 +293,11 @@ TEST(EvalCommand, TheHistoryFileIsBounded)
     const std::string path = folder + "/quorvane/history";
     for (int i = 0; i < MaxHistoryLines + 1000; ++i)
         add_history(std::to_string(i).c_str());
-    ASSERT_TRUE(SaveEvalHistory(path));
+    std::istringstream in;
+    std::ostringstream out, err;
+    TCliStreams io{in, out, err, true};
+    ASSERT_TRUE(SaveEvalHistory(path, io));
+    EXPECT_EQ(err.str(), "");
     std::ifstream file(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
@@ -303,6 +308,50 @@ TEST(EvalCommand, TheHistoryFileIsBounded)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), std::to_string(MaxHistoryLines + 999));
     EXPECT_EQ(std::filesystem::status(folder + "/quorvane").permissions(), std::filesystem::perms::owner_all);
+    clear_history();
+    std::filesystem::remove_all(folder);
+}
+
+// A history file that cannot be read is reported and left as it is (saving
+// would replace it by this session's lines); one that cannot be written is
+// reported. A missing file is the first session's normal case.
+TEST(EvalCommand, AHistoryThatCannotBeKeptIsReported)
+{
+    const std::string folder = ScratchPath("history");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/a-folder");
+    std::ofstream(folder + "/foreign") << "1+1\n2+2\n";
+    std::ofstream(folder + "/a-file") << "";
+    struct Case {
+        bool Save;
+        std::string Path;
+        const char* Message; // empty: no message and success
+    } const cases[] = {
+        {false, folder + "/missing", ""},
+        {false, folder + "/missing-folder/history", ""},
+        {false, folder + "/a-folder",
+         ": cannot read the history file {}, so this session's lines are not kept: Is a directory\n"},
+        {false, folder + "/foreign",
+         ": cannot read the history file {}, so this session's lines are not kept: Invalid argument\n"},
+        {true, folder + "/a-file/history", ": cannot save the history to {}: Not a directory\n"},
+        {true, folder + "/a-folder", ": cannot save the history to {}: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        clear_history();
+        std::istringstream in;
+        std::ostringstream out, err;
+        TCliStreams io{in, out, err, true};
+        const bool kept = c.Save ? SaveEvalHistory(c.Path, io) : LoadEvalHistory(c.Path, io);
+        std::string message = c.Message;
+        if (const std::size_t at = message.find("{}"); at != std::string::npos)
+            message = "quorvane eval" + message.replace(at, 2, c.Path);
+        EXPECT_EQ(kept, message.empty());
+        EXPECT_EQ(err.str(), message);
+        EXPECT_EQ(out.str(), "");
+    }
+    std::ifstream foreign(folder + "/foreign");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foreign), {}), "1+1\n2+2\n");
     clear_history();
     std::filesystem::remove_all(folder);
 }
