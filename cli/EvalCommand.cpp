@@ -381,6 +381,10 @@ bool LoadEvalHistory(const std::string& path, TCliStreams& io)
     const int error = read_history(path.c_str());
     if (error == 0 || error == ENOENT)
         return true;
+    // libedit refuses an empty file, which has no lines to lose.
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(path, sizeError) && std::filesystem::file_size(path, sizeError) == 0)
+        return true;
     ReportIoError(io, EvalName, "cannot read the history file " + Abbreviated(path) + ", so this session's lines are not kept", error);
     return false;
 }

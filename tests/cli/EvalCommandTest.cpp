@@ -314,14 +314,14 @@ TEST(EvalCommand, TheHistoryFileIsBounded)
 
 // A history file that cannot be read is reported and left as it is (saving
 // would replace it by this session's lines); one that cannot be written is
-// reported. A missing file is the first session's normal case.
+// reported. A missing or empty file has no lines to lose.
 TEST(EvalCommand, AHistoryThatCannotBeKeptIsReported)
 {
     const std::string folder = ScratchPath("history");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder + "/a-folder");
     std::ofstream(folder + "/foreign") << "1+1\n2+2\n";
-    std::ofstream(folder + "/a-file") << "";
+    std::ofstream(folder + "/empty") << "";
     struct Case {
         bool Save;
         std::string Path;
@@ -329,11 +329,12 @@ TEST(EvalCommand, AHistoryThatCannotBeKeptIsReported)
     } const cases[] = {
         {false, folder + "/missing", ""},
         {false, folder + "/missing-folder/history", ""},
+        {false, folder + "/empty", ""},
         {false, folder + "/a-folder",
          ": cannot read the history file {}, so this session's lines are not kept: Is a directory\n"},
         {false, folder + "/foreign",
          ": cannot read the history file {}, so this session's lines are not kept: Invalid argument\n"},
-        {true, folder + "/a-file/history", ": cannot save the history to {}: Not a directory\n"},
+        {true, folder + "/empty/history", ": cannot save the history to {}: Not a directory\n"},
         {true, folder + "/a-folder", ": cannot save the history to {}: Is a directory\n"},
     };
     for (const Case& c : cases) {
