@@ -26,8 +26,8 @@ constexpr int MaxHistoryLines = 2000;
 constexpr std::size_t MaxHistoryEntry = 4096;
 
 /// Adds the lines of the history file at path to the history list. True when
-/// they were read or there is no such file yet; otherwise says on Err that
-/// the session's lines will not be saved, and returns false.
+/// they were read, or the file is empty or not there yet; otherwise says on
+/// Err that the session's lines will not be saved, and returns false.
 bool LoadEvalHistory(const std::string& path, TCliStreams& io);
 
 /// Writes the lines in the history list to path, at most MaxHistoryLines,
