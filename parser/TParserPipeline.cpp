@@ -280,21 +280,62 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     return FXRounded && FXLandDot.Version == FLandDotVersion;
 }
 
-[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::RunSteps(const long double* x, long double& result, std::uint32_t& failed)
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void TParserPipeline::RunSteps(std::size_t count, const long double* x, long double* results,
+                                                             TStop* stops, std::uint32_t& failed)
 {
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
-    // The top of the stack is kept in a local, the rest in FStack: an
-    // extended value written to memory and read back at once costs a stall
-    // where a register costs nothing.
+    // Each lane has its own stack: slot d of lane l lies at below[d * count
+    // + l]. The tops are kept apart: a single lane's in a local, which is a
+    // register, where an extended value written to memory and read back at
+    // once would cost a stall; many lanes' in values, where they end.
     long double* below = FStack.data();
-    long double top = 0;
+    long double single = 0;
+    long double* const top = Lanes == 1 ? &single : results;
+    std::size_t left = count;
+    for (std::size_t l = 0; l < count; ++l)
+        stops[l] = TStop::Done;
+    // Runs step on each lane still going, with its top and the slot below
+    // it; a lane whose step returns a stop ends there. False when no lane is
+    // left.
+    const auto each = [&](auto step) {
+        // A single lane that stops ends the run, so a step finds it going.
+        if constexpr (Lanes == 1) {
+            const TStop stop = step(top[0], below[0]);
+            stops[0] = stop;
+            return stop == TStop::Done;
+        }
+        for (std::size_t l = 0; l < count; ++l) {
+            if (stops[l] != TStop::Done)
+                continue;
+            const TStop stop = step(top[l], below[l]);
+            if (stop != TStop::Done) {
+                stops[l] = stop;
+                if (--left == 0)
+                    return false;
+            }
+        }
+        return true;
+    };
+    // The first step pushes onto an empty stack, with nothing to keep below
+    // its value: an extended store saved on every run.
+    const TProgram::TStep* const first = program.Steps.data();
+    const auto push = [&](const TProgram::TStep& step, const long double* values, std::size_t stride) {
+        if (&step != first) {
+            for (std::size_t l = 0; l < count; ++l)
+                below[l] = top[l];
+            below += count;
+        }
+        for (std::size_t l = 0; l < count; ++l)
+            top[l] = values[l * stride];
+    };
     for (const TProgram::TStep& step : program.Steps) {
+        bool going = true;
         switch (step.Op) {
         case TProgram::OpX:
             if (x) {
-                *below++ = top;
-                top = *x;
+                push(step, x, 1);
                 continue;
             }
             [[fallthrough]];
@@ -303,89 +344,155 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
             if (!cache.Known[i]) {
                 if (!ConvertOperand(program.Operands[i], cache.Values[i])) {
                     failed = i;
-                    return TStop::Operand;
+                    for (std::size_t l = 0; l < count; ++l)
+                        if (stops[l] == TStop::Done)
+                            stops[l] = TStop::Operand;
+                    return;
                 }
                 cache.Known[i] = 1;
             }
-            *below++ = top;
-            top = cache.Values[i];
+            push(step, &cache.Values[i], 0);
             continue;
         }
         case TProgram::OpFunction:
             switch (step.Code) {
-            case 's': case 'c': case 't':
-                if (BeyondDoubleNearest(top))
-                    return TStop::Overflow;
-                top = step.Code == 's' ? Sine(static_cast<double>(top))
-                    : step.Code == 'c' ? Cosine(static_cast<double>(top))
-                                       : Tangent(static_cast<double>(top));
+            case 's': case 'c': case 't': {
+                const char code = step.Code;
+                going = each([code](long double& t, long double) {
+                    if (BeyondDoubleNearest(t))
+                        return TStop::Overflow;
+                    t = code == 's' ? Sine(static_cast<double>(t))
+                      : code == 'c' ? Cosine(static_cast<double>(t))
+                                    : Tangent(static_cast<double>(t));
+                    return TStop::Done;
+                });
                 break;
-            case 'n': case 'g':
-                if (!(top > 0))
-                    return TStop::LogDomain;
-                top = step.Code == 'n' ? LnExtended(top) : LnExtended(top) / LnExtended(10.0L);
-                break;
-            case 'r': top = AbsExtended(top); break;
-            default: top = 0; break;
             }
+            case 'n': case 'g': {
+                const bool common = step.Code == 'g';
+                going = each([common](long double& t, long double) {
+                    if (!(t > 0))
+                        return TStop::LogDomain;
+                    t = common ? LnExtended(t) / LnExtended(10.0L) : LnExtended(t);
+                    return TStop::Done;
+                });
+                break;
+            }
+            case 'r':
+                going = each([](long double& t, long double) {
+                    t = AbsExtended(t);
+                    return TStop::Done;
+                });
+                break;
+            default:
+                going = each([](long double& t, long double) {
+                    t = 0;
+                    return TStop::Done;
+                });
+                break;
+            }
+            if (!going)
+                return;
             continue;
         default:
             break;
         }
-        // The first operand was evaluated last, so it is the top.
-        const long double f = top;
-        const long double s = *--below;
-        long double r = 0;
+        // The first operand was evaluated last, so it is the top; the checks
+        // of the checked operations are stops, in their order.
+        below -= count;
         switch (step.Op) {
         case TProgram::OpAdd:
-            r = f + s;
+            going = each([](long double& f, long double s) {
+                const long double r = f + s;
+                if (InvalidResult(r, f, s))
+                    return TStop::InvalidOp;
+                if (OverflowedResult(r, f, s))
+                    return TStop::Overflow;
+                f = r;
+                return TStop::Done;
+            });
             break;
         case TProgram::OpSub:
-            r = f - s;
+            going = each([](long double& f, long double s) {
+                const long double r = f - s;
+                if (InvalidResult(r, f, s))
+                    return TStop::InvalidOp;
+                if (OverflowedResult(r, f, s))
+                    return TStop::Overflow;
+                f = r;
+                return TStop::Done;
+            });
             break;
         case TProgram::OpMul:
-            // No multiplication when an operand is zero, so 0 times infinity is 0.
-            if (std::isnan(s))
-                return TStop::InvalidOp;
-            if (s == 0) {
-                top = 0;
-                continue;
-            }
-            if (std::isnan(f))
-                return TStop::InvalidOp;
-            if (f == 0) {
-                top = 0;
-                continue;
-            }
-            r = f * s;
+            going = each([](long double& f, long double s) {
+                // No multiplication when an operand is zero, so 0 times
+                // infinity is 0.
+                if (std::isnan(s))
+                    return TStop::InvalidOp;
+                if (s == 0) {
+                    f = 0;
+                    return TStop::Done;
+                }
+                if (std::isnan(f))
+                    return TStop::InvalidOp;
+                if (f == 0) {
+                    f = 0;
+                    return TStop::Done;
+                }
+                const long double r = f * s;
+                if (InvalidResult(r, f, s))
+                    return TStop::InvalidOp;
+                if (OverflowedResult(r, f, s))
+                    return TStop::Overflow;
+                f = r;
+                return TStop::Done;
+            });
             break;
         case TProgram::OpDiv:
-            if (std::isnan(s) || s == 0)
-                return TStop::DivisionByZero;
-            r = f / s;
+            going = each([](long double& f, long double s) {
+                if (std::isnan(s) || s == 0)
+                    return TStop::DivisionByZero;
+                const long double r = f / s;
+                if (InvalidResult(r, f, s))
+                    return TStop::InvalidOp;
+                if (OverflowedResult(r, f, s))
+                    return TStop::Overflow;
+                f = r;
+                return TStop::Done;
+            });
             break;
         case TProgram::OpMod:
-            top = modl(f, s);
-            continue;
-        case TProgram::OpPow:
-            if (BeyondDouble(f) || BeyondDouble(s))
-                return FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
-            top = Power(static_cast<double>(f), static_cast<double>(s));
-            continue;
+            going = each([this](long double& f, long double s) {
+                f = modl(f, s);
+                return TStop::Done;
+            });
+            break;
+        case TProgram::OpPow: {
+            const TStop beyond = FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
+            going = each([beyond](long double& f, long double s) {
+                if (BeyondDouble(f) || BeyondDouble(s))
+                    return beyond;
+                f = Power(static_cast<double>(f), static_cast<double>(s));
+                return TStop::Done;
+            });
+            break;
+        }
         default:
             break;
         }
-        // The checks of the checked operations as stops, in their order.
-        if (InvalidResult(r, f, s))
-            return TStop::InvalidOp;
-        if (OverflowedResult(r, f, s))
-            return TStop::Overflow;
-        top = r;
+        if (!going)
+            return;
     }
-    result = top;
     // Formatting the result rounds it to double, which raises for values
     // beyond that range; the text itself is made when it is read.
-    return BeyondDoubleNearest(result) ? TStop::Overflow : TStop::Done;
+    for (std::size_t l = 0; l < count; ++l) {
+        if (stops[l] != TStop::Done)
+            continue;
+        if constexpr (Lanes == 1)
+            results[0] = top[0];
+        if (BeyondDoubleNearest(results[l]))
+            stops[l] = TStop::Overflow;
+    }
 }
 
 [[gnu::always_inline]] inline void TParserPipeline::KeepResult(long double result)
@@ -398,7 +505,8 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
 
 TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
 {
-    const TStop stop = RunSteps(PrepareRun() ? &FXValue : nullptr, result, failed);
+    TStop stop = TStop::Done;
+    RunSteps<1>(1, PrepareRun() ? &FXValue : nullptr, &result, &stop, failed);
     if (stop == TStop::Done)
         KeepResult(result);
     return stop;
@@ -418,27 +526,41 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         return i;
     }
     // The first point has brought the operand cache up to date; while X is
-    // kept as a value, the later points change only that value. Their x
-    // values are rounded first, into values, so that the roundings of a
-    // block overlap one another instead of each lying on the path from a
-    // point's x to its value.
+    // kept as a value, the later points change only that value. They run a
+    // lane apiece, a step across all of them at a time: each step's function
+    // is then called for the points in a row, which is where libm's routines
+    // run fastest. Each lane does what a call of its own would do, so the
+    // values and stops are the same.
     std::size_t end = 1;
-    for (; end < count && !BeyondDoubleNearest(xs[end]); ++end)
-        if (!TryRoundToDecimalsHeld(xs[end], FPrecision, values[end]))
-            values[end] = RoundToDecimals(xs[end], FPrecision);
-    // X as the last of the calls one by one leaves it; the runs below take
-    // their x from values.
-    if (end > 1)
-        FXValue = values[end - 1];
+    while (end < count && !BeyondDoubleNearest(xs[end]))
+        ++end;
+    constexpr std::size_t Lanes = 64;
+    if (FStack.size() < FRoot.Program.StackDepth * Lanes)
+        FStack.resize(FRoot.Program.StackDepth * Lanes);
+    long double rounded[Lanes];
+    TStop stops[Lanes];
+    for (std::size_t i = 1; i < end; i += Lanes) {
+        const std::size_t lanes = std::min(Lanes, end - i);
+        // The x values are rounded first, so that the roundings overlap one
+        // another instead of each lying on the path from a point's x to its
+        // value.
+        for (std::size_t l = 0; l < lanes; ++l)
+            if (!TryRoundToDecimalsHeld(xs[i + l], FPrecision, rounded[l]))
+                rounded[l] = RoundToDecimals(xs[i + l], FPrecision);
+        std::uint32_t operand = 0;
+        RunSteps<Lanes>(lanes, rounded, &values[i], stops, operand);
+        for (std::size_t l = 0; l < lanes; ++l)
+            done[i + l] = stops[l] == TStop::Done;
+        // X as the last of the calls one by one leaves it.
+        FXValue = rounded[lanes - 1];
+    }
     // The first point's result, when it has one, is kept already.
     std::size_t kept = count;
-    for (std::size_t i = 1; i < end; ++i) {
-        // The result replaces x only after the last step.
-        std::uint32_t operand = 0;
-        done[i] = RunSteps(&values[i], values[i], operand) == TStop::Done;
-        if (done[i])
+    for (std::size_t i = end; i-- > 1;)
+        if (done[i]) {
             kept = i;
-    }
+            break;
+        }
     // What the last of the calls one by one leaves: X and the result.
     FXSource = xs[end - 1];
     ++FXInputs;

@@ -186,9 +186,16 @@ private:
     /// Brings the operand cache up to date for a run; whether X operands
     /// take the value SetXValue gave.
     bool PrepareRun();
-    /// Runs the steps on a prepared cache, X operands taking *x where x is
-    /// given and their text otherwise; KeepResult makes a value the result.
-    TStop RunSteps(const long double* x, long double& value, std::uint32_t& operand);
+    /// Runs the steps on a prepared cache for count points at once (at most
+    /// Lanes), each with a stack of its own: X operands of point l take x[l]
+    /// where x is given and their text otherwise. Point l stops with
+    /// stops[l], and with Done its value is values[l]; with Operand, operand
+    /// names the operand whose conversion failed. With more than one lane,
+    /// values is also where the lanes compute, so it must not overlap x. The
+    /// stack must hold the program's depth times count. KeepResult makes a
+    /// value the result.
+    template <std::size_t Lanes>
+    void RunSteps(std::size_t count, const long double* x, long double* values, TStop* stops, std::uint32_t& operand);
     void KeepResult(long double value);
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);

@@ -3,10 +3,13 @@
 #include <cstring>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -233,15 +236,20 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
     // TryEvaluateEach against TryEvaluateAt at each x in turn: the same
     // points evaluate, to the same bits, and the parsers are left with the
     // same X, result text and next evaluation. A block stops before an x
-    // beyond the double range, where setting X raises.
+    // beyond the double range, where setting X raises. The points are many
+    // more than a block runs at once, and fail at different steps.
     TQParser single(nullptr);
-    const long double xs[] = {-2.5L, 0, 1E-9L, 0.125L, 2.5E-8L, -1E300L, 3, 1E4000L, 4};
-    const std::size_t beyond = 7;
+    const long double pattern[] = {-2.5L, 0, 1E-9L, 0.125L, 2.5E-8L, -1E300L, 3};
+    std::vector<long double> xs;
+    for (int i = 0; i < 30; ++i)
+        xs.insert(xs.end(), std::begin(pattern), std::end(pattern));
+    const std::size_t beyond = xs.size();
+    xs.insert(xs.end(), {1E4000L, 4});
     // Decimal symbol, overriding symbol and precision: beyond 27 decimals and
     // below 0 the rounding of x takes its slow ways.
     const std::tuple<const char*, const char*, int> settings[] = {{".", "", 8},  {",", "", 8}, {"_", "", 8},
                                                                   {".", "ab", 8}, {".", "", 30}, {".", "", -3}};
-    for (const char* expression : {"sin(x)*2", "1/x", "ln(x)+a", "x^x", "1E300*1E300*x", "a", "("}) {
+    for (const char* expression : {"sin(x)*2", "1/x", "ln(x)+a", "ln(x)*(1/(x-3))", "x^x", "1E300*1E300*x", "a", "("}) {
         for (const auto& [separator, overwrite, precision] : settings) {
             SCOPED_TRACE(std::string(expression) + " with '" + separator + "' / '" + overwrite + "' / " +
                          std::to_string(precision));
@@ -256,9 +264,9 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
                 long double value = 0;
                 p->TryEvaluate(value);
             }
-            long double values[std::size(xs)];
-            bool done[std::size(xs)];
-            ASSERT_EQ(Parser.TryEvaluateEach(xs, std::size(xs), values, done), beyond);
+            std::vector<long double> values(xs.size());
+            std::unique_ptr<bool[]> done(new bool[xs.size()]);
+            ASSERT_EQ(Parser.TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), beyond);
             for (std::size_t i = 0; i < beyond; ++i) {
                 long double value = 0;
                 const bool evaluated = single.TryEvaluateAt(xs[i], value);
@@ -270,7 +278,7 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
             EXPECT_EQ(Parser.X(), single.X());
             EXPECT_EQ(Parser.ErgebnisString(), single.ErgebnisString());
             EXPECT_EQ(ByProgram(Parser), ByProgram(single));
-            EXPECT_EQ(Parser.TryEvaluateEach(xs + beyond, 2, values, done), 0u);
+            EXPECT_EQ(Parser.TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
         }
     }
 }
