@@ -280,6 +280,16 @@ TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& 
     return FXRounded && FXLandDot.Version == FLandDotVersion;
 }
 
+[[gnu::always_inline]] inline TParserPipeline::TStop TParserPipeline::Checked(long double r, long double& f, long double s)
+{
+    if (InvalidResult(r, f, s))
+        return TStop::InvalidOp;
+    if (OverflowedResult(r, f, s))
+        return TStop::Overflow;
+    f = r;
+    return TStop::Done;
+}
+
 template <std::size_t Lanes>
 [[gnu::always_inline]] inline void TParserPipeline::RunSteps(std::size_t count, const long double* x, long double* results,
                                                              TStop* stops, std::uint32_t& failed)
@@ -402,26 +412,10 @@ template <std::size_t Lanes>
         below -= count;
         switch (step.Op) {
         case TProgram::OpAdd:
-            going = each([](long double& f, long double s) {
-                const long double r = f + s;
-                if (InvalidResult(r, f, s))
-                    return TStop::InvalidOp;
-                if (OverflowedResult(r, f, s))
-                    return TStop::Overflow;
-                f = r;
-                return TStop::Done;
-            });
+            going = each([](long double& f, long double s) { return Checked(f + s, f, s); });
             break;
         case TProgram::OpSub:
-            going = each([](long double& f, long double s) {
-                const long double r = f - s;
-                if (InvalidResult(r, f, s))
-                    return TStop::InvalidOp;
-                if (OverflowedResult(r, f, s))
-                    return TStop::Overflow;
-                f = r;
-                return TStop::Done;
-            });
+            going = each([](long double& f, long double s) { return Checked(f - s, f, s); });
             break;
         case TProgram::OpMul:
             going = each([](long double& f, long double s) {
@@ -439,26 +433,14 @@ template <std::size_t Lanes>
                     f = 0;
                     return TStop::Done;
                 }
-                const long double r = f * s;
-                if (InvalidResult(r, f, s))
-                    return TStop::InvalidOp;
-                if (OverflowedResult(r, f, s))
-                    return TStop::Overflow;
-                f = r;
-                return TStop::Done;
+                return Checked(f * s, f, s);
             });
             break;
         case TProgram::OpDiv:
             going = each([](long double& f, long double s) {
                 if (std::isnan(s) || s == 0)
                     return TStop::DivisionByZero;
-                const long double r = f / s;
-                if (InvalidResult(r, f, s))
-                    return TStop::InvalidOp;
-                if (OverflowedResult(r, f, s))
-                    return TStop::Overflow;
-                f = r;
-                return TStop::Done;
+                return Checked(f / s, f, s);
             });
             break;
         case TProgram::OpMod:

@@ -194,6 +194,9 @@ private:
     /// values is also where the lanes compute, so it must not overlap x. The
     /// stack must hold the program's depth times count. KeepResult makes a
     /// value the result.
+    /// The checks of a checked operation's result r of f and s: the stop
+    /// that stands for its exception, or Done with f set to r.
+    static TStop Checked(long double r, long double& f, long double s);
     template <std::size_t Lanes>
     void RunSteps(std::size_t count, const long double* x, long double* values, TStop* stops, std::uint32_t& operand);
     void KeepResult(long double value);
