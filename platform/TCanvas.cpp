@@ -185,6 +185,17 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 
 void TCanvas::LineTo(int x, int y)
 {
+    // A line to a neighbouring pixel, as most of a curve drawn column by
+    // column are, is its start pixel alone: its one step, without the
+    // setting up of the steps.
+    const std::int64_t dx = static_cast<std::int64_t>(x) - FPenX, dy = static_cast<std::int64_t>(y) - FPenY;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        if ((dx != 0 || dy != 0) && Inside(FPenX, FPenY))
+            FPixels[static_cast<std::size_t>(FPenY) * FWidth + FPenX] = ColorToRGB(Pen.Color);
+        FPenX = x;
+        FPenY = y;
+        return;
+    }
     const TLineSteps line(FPenX, FPenY, x, y, FWidth, FHeight);
     FPenX = x;
     FPenY = y;

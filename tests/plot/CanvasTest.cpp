@@ -100,8 +100,9 @@ TEST(Canvas, BorderFloodFillStopsAtTheBorderColour)
 
 TEST(Canvas, LinesMatchThePlainLineDrawing)
 {
-    // Short lines of every slope around and across a small canvas, and lines
-    // to far-off and extreme coordinates, whose steps the drawing clips.
+    // Short lines of every slope around and across a small canvas, lines to
+    // a neighbouring pixel (a curve's usual step), and lines to far-off and
+    // extreme coordinates, whose steps the drawing clips.
     std::mt19937 random(31337);
     const auto coordinate = [&](int size) {
         switch (random() % 8) {
@@ -116,7 +117,9 @@ TEST(Canvas, LinesMatchThePlainLineDrawing)
         TCanvas fast(width, height, clWhite), plain(width, height, clWhite);
         for (int i = 0; i < 60; ++i) {
             const int x0 = coordinate(width), y0 = coordinate(height);
-            const int x1 = coordinate(width), y1 = coordinate(height);
+            const bool neighbour = random() % 3 == 0 && x0 < INT_MAX && y0 < INT_MAX && x0 > INT_MIN && y0 > INT_MIN;
+            const int x1 = neighbour ? x0 + static_cast<int>(random() % 3) - 1 : coordinate(width);
+            const int y1 = neighbour ? y0 + static_cast<int>(random() % 3) - 1 : coordinate(height);
             fast.Pen.Color = plain.Pen.Color = static_cast<TColor>(random() % 0x1000000);
             fast.MoveTo(x0, y0);
             plain.MoveTo(x0, y0);
