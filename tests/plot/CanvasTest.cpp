@@ -102,7 +102,8 @@ TEST(Canvas, LinesMatchThePlainLineDrawing)
 {
     // Short lines of every slope around and across a small canvas, lines to
     // a neighbouring pixel (a curve's usual step), and lines to far-off and
-    // extreme coordinates, whose steps the drawing clips.
+    // extreme coordinates, whose steps the drawing clips; in RGB and system
+    // colours, which map through their table.
     std::mt19937 random(31337);
     const auto coordinate = [&](int size) {
         switch (random() % 8) {
@@ -120,7 +121,8 @@ TEST(Canvas, LinesMatchThePlainLineDrawing)
             const bool neighbour = random() % 3 == 0 && x0 < INT_MAX && y0 < INT_MAX && x0 > INT_MIN && y0 > INT_MIN;
             const int x1 = neighbour ? x0 + static_cast<int>(random() % 3) - 1 : coordinate(width);
             const int y1 = neighbour ? y0 + static_cast<int>(random() % 3) - 1 : coordinate(height);
-            fast.Pen.Color = plain.Pen.Color = static_cast<TColor>(random() % 0x1000000);
+            fast.Pen.Color = plain.Pen.Color = random() % 4 == 0 ? SystemColor(static_cast<int>(random() % 40))
+                                                                  : static_cast<TColor>(random() % 0x1000000);
             fast.MoveTo(x0, y0);
             plain.MoveTo(x0, y0);
             fast.LineTo(x1, y1);
