@@ -186,6 +186,9 @@ private:
     /// Brings the operand cache up to date for a run; whether X operands
     /// take the value SetXValue gave.
     bool PrepareRun();
+    /// The checks of a checked operation's result r of f and s: the stop
+    /// that stands for its exception, or Done with f set to r.
+    static TStop Checked(long double r, long double& f, long double s);
     /// Runs the steps on a prepared cache for count points at once (at most
     /// Lanes), each with a stack of its own: X operands of point l take x[l]
     /// where x is given and their text otherwise. Point l stops with
@@ -194,9 +197,6 @@ private:
     /// values is also where the lanes compute, so it must not overlap x. The
     /// stack must hold the program's depth times count. KeepResult makes a
     /// value the result.
-    /// The checks of a checked operation's result r of f and s: the stop
-    /// that stands for its exception, or Done with f set to r.
-    static TStop Checked(long double r, long double& f, long double s);
     template <std::size_t Lanes>
     void RunSteps(std::size_t count, const long double* x, long double* values, TStop* stops, std::uint32_t& operand);
     void KeepResult(long double value);
