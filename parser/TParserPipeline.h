@@ -85,8 +85,9 @@ public:
     /// SetXValue(x) and TryEvaluate in one call, as a drawing evaluates its
     /// points; raises where SetXValue does.
     bool TryEvaluateAt(long double x, long double& value);
-    /// TryEvaluateAt at xs[0], xs[1], ... in turn: done[i] and values[i] as
-    /// it returns them. Stops before an x for which SetXValue may raise and
+    /// TryEvaluateAt at xs[0], xs[1], ... in turn: done[i] as it returns it,
+    /// and where that is true values[i] as it gives it (elsewhere values[i]
+    /// means nothing). Stops before an x for which SetXValue may raise and
     /// returns how many points it took; the parser is left as the calls
     /// one by one would leave it.
     std::size_t TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done);
