@@ -190,10 +190,8 @@ void TCanvas::LineTo(int x, int y)
     // setting up of the steps.
     const std::int64_t dx = static_cast<std::int64_t>(x) - FPenX, dy = static_cast<std::int64_t>(y) - FPenY;
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-        // A plain RGB colour is its own value; only a system colour needs the
-        // lookup, whose call would cost more than this whole line.
         if ((dx != 0 || dy != 0) && Inside(FPenX, FPenY))
-            FPixels[static_cast<std::size_t>(FPenY) * FWidth + FPenX] = Pen.Color >= 0 ? Pen.Color : ColorToRGB(Pen.Color);
+            FPixels[static_cast<std::size_t>(FPenY) * FWidth + FPenX] = ColorToRGB(Pen.Color);
         FPenX = x;
         FPenY = y;
         return;
