@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -296,49 +297,90 @@ template <std::size_t Lanes>
 {
     const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
-    // Each lane has its own stack: slot d of lane l lies at below[d * count
-    // + l]. The tops are kept apart: a single lane's in a local, which is a
-    // register, where an extended value written to memory and read back at
-    // once would cost a stall; many lanes' in values, where they end.
+    // The top of the stack is kept apart from the slots below it: a single
+    // lane's in a local, which is a register, where an extended value written
+    // to memory and read back at once would cost a stall; many lanes' in
+    // values, where they end. Slot d below the top of lane l lies at
+    // below[d * count + l].
     long double* below = FStack.data();
     long double single = 0;
     long double* const top = Lanes == 1 ? &single : results;
+    // Many lanes read each slot where its values lie: a push of X or of an
+    // operand only points the slot at them (an operand's one value serves
+    // every lane, stride 0), and a computed top is copied down only when a
+    // push covers it. Extended loads and stores are dear, and most pushes
+    // are never copied that way. A single lane always reads its register.
+    const long double* topData = top;
+    std::size_t topStride = 1;
+    TSlotView* const views = FSlotViews.data();
+    std::size_t depth = 0;
     std::size_t left = count;
     for (std::size_t l = 0; l < count; ++l)
         stops[l] = TStop::Done;
-    // Runs step on each lane still going, with its top and the slot below
-    // it; a lane whose step returns a stop ends there. False when no lane is
-    // left.
-    const auto each = [&](auto step) {
+    // Runs step on each lane still going, with its top and, for a step of
+    // two operands, the second operand at second (stride apart); the result
+    // is the new top. A lane whose step returns a stop ends there. False
+    // when no lane is left.
+    const auto each = [&](const long double* second, std::size_t stride, auto step) {
+        constexpr bool unary = std::is_invocable_v<decltype(step), long double&>;
+        const auto apply = [&](long double& t, std::size_t l) {
+            if constexpr (unary)
+                return step(t);
+            else
+                return step(t, second[l * stride]);
+        };
         // A single lane that stops ends the run, so a step finds it going.
         if constexpr (Lanes == 1) {
-            const TStop stop = step(top[0], below[0]);
+            const TStop stop = apply(top[0], 0);
             stops[0] = stop;
             return stop == TStop::Done;
         }
         for (std::size_t l = 0; l < count; ++l) {
             if (stops[l] != TStop::Done)
                 continue;
-            const TStop stop = step(top[l], below[l]);
+            long double t = topData[l * topStride];
+            const TStop stop = apply(t, l);
+            top[l] = t;
             if (stop != TStop::Done) {
                 stops[l] = stop;
                 if (--left == 0)
                     return false;
             }
         }
+        topData = top;
+        topStride = 1;
         return true;
     };
     // The first step pushes onto an empty stack, with nothing to keep below
     // its value: an extended store saved on every run.
     const TProgram::TStep* const first = program.Steps.data();
     const auto push = [&](const TProgram::TStep& step, const long double* values, std::size_t stride) {
-        if (&step != first) {
-            for (std::size_t l = 0; l < count; ++l)
-                below[l] = top[l];
-            below += count;
+        if constexpr (Lanes == 1) {
+            if (&step != first)
+                *below++ = top[0];
+            top[0] = values[0];
+        } else {
+            if (&step != first) {
+                if (topData == top) {
+                    long double* const slot = below + depth * count;
+                    for (std::size_t l = 0; l < count; ++l)
+                        slot[l] = top[l];
+                    views[depth] = {slot, 1};
+                } else {
+                    views[depth] = {topData, topStride};
+                }
+                ++depth;
+            }
+            topData = values;
+            topStride = stride;
         }
-        for (std::size_t l = 0; l < count; ++l)
-            top[l] = values[l * stride];
+    };
+    // The slot below the top, taken off the stack for a step of two operands.
+    const auto pop = [&]() -> TSlotView {
+        if constexpr (Lanes == 1)
+            return {--below, 1};
+        else
+            return views[--depth];
     };
     for (const TProgram::TStep& step : program.Steps) {
         bool going = true;
@@ -368,7 +410,7 @@ template <std::size_t Lanes>
             switch (step.Code) {
             case 's': case 'c': case 't': {
                 const char code = step.Code;
-                going = each([code](long double& t, long double) {
+                going = each(nullptr, 0, [code](long double& t) {
                     if (BeyondDoubleNearest(t))
                         return TStop::Overflow;
                     t = code == 's' ? Sine(static_cast<double>(t))
@@ -380,7 +422,7 @@ template <std::size_t Lanes>
             }
             case 'n': case 'g': {
                 const bool common = step.Code == 'g';
-                going = each([common](long double& t, long double) {
+                going = each(nullptr, 0, [common](long double& t) {
                     if (!(t > 0))
                         return TStop::LogDomain;
                     t = common ? LnExtended(t) / LnExtended(10.0L) : LnExtended(t);
@@ -389,13 +431,13 @@ template <std::size_t Lanes>
                 break;
             }
             case 'r':
-                going = each([](long double& t, long double) {
+                going = each(nullptr, 0, [](long double& t) {
                     t = AbsExtended(t);
                     return TStop::Done;
                 });
                 break;
             default:
-                going = each([](long double& t, long double) {
+                going = each(nullptr, 0, [](long double& t) {
                     t = 0;
                     return TStop::Done;
                 });
@@ -409,16 +451,16 @@ template <std::size_t Lanes>
         }
         // The first operand was evaluated last, so it is the top; the checks
         // of the checked operations are stops, in their order.
-        below -= count;
+        const TSlotView second = pop();
         switch (step.Op) {
         case TProgram::OpAdd:
-            going = each([](long double& f, long double s) { return Checked(f + s, f, s); });
+            going = each(second.Data, second.Stride, [](long double& f, long double s) { return Checked(f + s, f, s); });
             break;
         case TProgram::OpSub:
-            going = each([](long double& f, long double s) { return Checked(f - s, f, s); });
+            going = each(second.Data, second.Stride, [](long double& f, long double s) { return Checked(f - s, f, s); });
             break;
         case TProgram::OpMul:
-            going = each([](long double& f, long double s) {
+            going = each(second.Data, second.Stride, [](long double& f, long double s) {
                 // No multiplication when an operand is zero, so 0 times
                 // infinity is 0.
                 if (std::isnan(s))
@@ -437,21 +479,21 @@ template <std::size_t Lanes>
             });
             break;
         case TProgram::OpDiv:
-            going = each([](long double& f, long double s) {
+            going = each(second.Data, second.Stride, [](long double& f, long double s) {
                 if (std::isnan(s) || s == 0)
                     return TStop::DivisionByZero;
                 return Checked(f / s, f, s);
             });
             break;
         case TProgram::OpMod:
-            going = each([this](long double& f, long double s) {
+            going = each(second.Data, second.Stride, [this](long double& f, long double s) {
                 f = modl(f, s);
                 return TStop::Done;
             });
             break;
         case TProgram::OpPow: {
             const TStop beyond = FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
-            going = each([beyond](long double& f, long double s) {
+            going = each(second.Data, second.Stride, [beyond](long double& f, long double s) {
                 if (BeyondDouble(f) || BeyondDouble(s))
                     return beyond;
                 f = Power(static_cast<double>(f), static_cast<double>(s));
@@ -472,6 +514,8 @@ template <std::size_t Lanes>
             continue;
         if constexpr (Lanes == 1)
             results[0] = top[0];
+        else if (topData != top)
+            results[l] = topData[l * topStride];
         if (BeyondDoubleNearest(results[l]))
             stops[l] = TStop::Overflow;
     }
@@ -513,28 +557,41 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     // is then called for the points in a row, which is where libm's routines
     // run fastest. Each lane does what a call of its own would do, so the
     // values and stops are the same.
-    std::size_t end = 1;
-    while (end < count && !BeyondDoubleNearest(xs[end]))
-        ++end;
     constexpr std::size_t Lanes = 64;
-    if (FStack.size() < FRoot.Program.StackDepth * Lanes)
-        FStack.resize(FRoot.Program.StackDepth * Lanes);
+    const std::size_t depth = FRoot.Program.StackDepth;
+    if (FStack.size() < depth * Lanes)
+        FStack.resize(depth * Lanes);
+    if (FSlotViews.size() < depth)
+        FSlotViews.resize(depth);
     long double rounded[Lanes];
     TStop stops[Lanes];
-    for (std::size_t i = 1; i < end; i += Lanes) {
-        const std::size_t lanes = std::min(Lanes, end - i);
+    // The points end before the first x beyond the double range, which
+    // raises; the rounding finds it, as only such an x and the ones that
+    // RoundToDecimals must take fail its common case.
+    std::size_t end = 1;
+    for (bool beyond = false; end < count && !beyond;) {
         // The x values are rounded first, so that the roundings overlap one
         // another instead of each lying on the path from a point's x to its
         // value.
-        for (std::size_t l = 0; l < lanes; ++l)
-            if (!TryRoundToDecimalsHeld(xs[i + l], FPrecision, rounded[l]))
-                rounded[l] = RoundToDecimals(xs[i + l], FPrecision);
+        std::size_t lanes = 0;
+        for (; lanes < Lanes && end + lanes < count; ++lanes) {
+            const long double x = xs[end + lanes];
+            if (TryRoundToDecimalsHeld(x, FPrecision, rounded[lanes]))
+                continue;
+            beyond = BeyondDoubleNearest(x);
+            if (beyond)
+                break;
+            rounded[lanes] = RoundToDecimals(x, FPrecision);
+        }
+        if (lanes == 0)
+            break;
         std::uint32_t operand = 0;
-        RunSteps<Lanes>(lanes, rounded, &values[i], stops, operand);
+        RunSteps<Lanes>(lanes, rounded, &values[end], stops, operand);
         for (std::size_t l = 0; l < lanes; ++l)
-            done[i + l] = stops[l] == TStop::Done;
+            done[end + l] = stops[l] == TStop::Done;
         // X as the last of the calls one by one leaves it.
         FXValue = rounded[lanes - 1];
+        end += lanes;
     }
     // The first point's result, when it has one, is kept already.
     std::size_t kept = count;

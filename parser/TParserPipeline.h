@@ -196,8 +196,9 @@ private:
     /// stops[l], and with Done its value is values[l]; with Operand, operand
     /// names the operand whose conversion failed. With more than one lane,
     /// values is also where the lanes compute, so it must not overlap x. The
-    /// stack must hold the program's depth times count. KeepResult makes a
-    /// value the result.
+    /// stack must hold the program's depth times count, and with more than
+    /// one lane the slot views its depth. KeepResult makes a value the
+    /// result.
     template <std::size_t Lanes>
     void RunSteps(std::size_t count, const long double* x, long double* values, TStop* stops, std::uint32_t& operand);
     void KeepResult(long double value);
@@ -264,6 +265,13 @@ private:
         std::vector<std::uint8_t> Known;
     } FCache;
     std::vector<long double> FStack;
+    // Where a stack slot's values lie when many points run at once: lane l's
+    // value at Data[l * Stride].
+    struct TSlotView {
+        const long double* Data;
+        std::size_t Stride;
+    };
+    std::vector<TSlotView> FSlotViews;
     std::string FScratch;
 
     // The result of the last successful evaluation and its text, which is

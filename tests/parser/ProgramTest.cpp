@@ -237,7 +237,9 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
     // points evaluate, to the same bits, and the parsers are left with the
     // same X, result text and next evaluation. A block stops before an x
     // beyond the double range, where setting X raises. The points are many
-    // more than a block runs at once, and fail at different steps.
+    // more than a block runs at once, and fail at different steps. The
+    // expressions keep operands, X and computed values at every depth of the
+    // stack, and end on each of them.
     TQParser single(nullptr);
     const long double pattern[] = {-2.5L, 0, 1E-9L, 0.125L, 2.5E-8L, -1E300L, 3};
     std::vector<long double> xs;
@@ -249,7 +251,8 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
     // below 0 the rounding of x takes its slow ways.
     const std::tuple<const char*, const char*, int> settings[] = {{".", "", 8},  {",", "", 8}, {"_", "", 8},
                                                                   {".", "ab", 8}, {".", "", 30}, {".", "", -3}};
-    for (const char* expression : {"sin(x)*2", "1/x", "ln(x)+a", "ln(x)*(1/(x-3))", "x^x", "1E300*1E300*x", "a", "("}) {
+    for (const char* expression : {"sin(x)*2", "1/x", "ln(x)+a", "ln(x)*(1/(x-3))", "x^x", "1E300*1E300*x", "a", "x",
+                                   "((x+1)*(x-1)+(x+2)*(a-2))/((3+x)*(x-3)+1)", "("}) {
         for (const auto& [separator, overwrite, precision] : settings) {
             SCOPED_TRACE(std::string(expression) + " with '" + separator + "' / '" + overwrite + "' / " +
                          std::to_string(precision));
