@@ -86,18 +86,26 @@ public:
     {
         if (!FValid)
             return false;
-        const long double a = FTop - y;
-        const long double height = FHeight;
-        const long double b = a * height;
-        const long double r = b / FSpan;
-        // A finite row comes only from finite steps, none of which faulted;
-        // otherwise the steps are checked in their order.
-        if (!std::isfinite(r) && (FaultedResult(a, FTop, y) || FaultedResult(b, a, height) || FaultedResult(r, b, FSpan)))
+        const long double r = (FTop - y) * static_cast<long double>(FHeight) / FSpan;
+        // A finite row comes only from finite steps, none of which faulted.
+        if (!std::isfinite(r) && Faulted(y))
             return false;
         return TryTrunc32(r, row);
     }
 
 private:
+    // The steps of Row again, checked in their order. Out of line, so that
+    // the point loop keeps no step's operands for it: extended values kept
+    // aside are written to memory on every point.
+    [[gnu::noinline]] bool Faulted(long double y) const
+    {
+        const long double a = FTop - y;
+        const long double height = FHeight;
+        const long double b = a * height;
+        const long double r = b / FSpan;
+        return FaultedResult(a, FTop, y) || FaultedResult(b, a, height) || FaultedResult(r, b, FSpan);
+    }
+
     int FHeight;
     bool FValid = false;
     long double FTop = 0;
