@@ -70,10 +70,10 @@ inline constexpr long double ExactPowersOfTen[MaxExactPowerOfTen + 1] = {
     1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 /// The common case of RoundToDecimals, inline and without a guard of its
-/// own, for a caller that holds a TFloatControlGuard and has made sure that x
-/// is not beyond the double range: false, rounded untouched, where
-/// RoundToDecimals has to run (more than 27 decimals, NaN or infinity, or x
-/// times 10^decimals of 2^62 or more).
+/// own, for a caller that holds a TFloatControlGuard: false, rounded
+/// untouched, where RoundToDecimals has to run or raises (x beyond the double
+/// range, more than 27 decimals, NaN or infinity, or x times 10^decimals of
+/// 2^62 or more).
 [[gnu::always_inline]] inline bool TryRoundToDecimalsHeld(long double x, int decimals, long double& rounded)
 {
     if (decimals > MaxExactPowerOfTen)
