@@ -18,7 +18,9 @@ and the complexity fits of BM_CreateTreeOfChain: time (Google Benchmark's
 own fit) and peak memory (the PeakBytes counter, fitted here the same way).
 
 Times are CPU times, which other processes on the machine disturb less than
-wall-clock times. With --repetitions N the medians of the repetitions are used.
+wall-clock times. With --repetitions N the medians of the repetitions are used,
+and the repetitions of all benchmarks run in a random order among one another,
+so that a slow spell of the machine falls on both sides of a ratio alike.
 
     bench/ratios.py build/bench/parser_bench build/bench/plot_bench
     bench/ratios.py --repetitions 5 --min-time 0.2 build/bench/parser_bench
@@ -39,7 +41,11 @@ CHAIN = "BM_CreateTreeOfChain"
 def run(program, repetitions, min_time, benchmark_filter):
     command = [program, "--benchmark_format=json"]
     if repetitions > 1:
-        command += [f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
+        command += [
+            f"--benchmark_repetitions={repetitions}",
+            "--benchmark_report_aggregates_only=true",
+            "--benchmark_enable_random_interleaving=true",
+        ]
     if min_time:
         command.append(f"--benchmark_min_time={min_time}")
     if benchmark_filter:
