@@ -1,6 +1,7 @@
 // Feeds arbitrary expression and variable texts to CreateTree and Evaluate,
 // and compares the fast paths with the plain ones: the linear tree
-// construction with MakeTree, the program with the walk of the tree.
+// construction with MakeTree, the program with the walk of the tree, and
+// the evaluation of a block of points with the points one by one.
 // Input layout: one settings byte, then the expression, X, A, B, C, D and the
 // decimal symbol override, separated by newlines.
 #include "parser/TQParser.h"
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,19 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts.resize(7);
 
     SetDecimalSeparator(settings & 1 ? ',' : '.');
+    const auto configure = [&](TQParser& p) {
+        p.SetPrecision(static_cast<std::int8_t>(settings & 0xF8) / 4);
+        p.SetConvertAllColonsAndDots(settings & 2);
+        p.SetExpression(parts[0]);
+        p.SetX(parts[1]);
+        p.SetA(parts[2]);
+        p.SetB(parts[3]);
+        p.SetC(parts[4]);
+        p.SetD(parts[5]);
+        if (settings & 4)
+            p.SetOverwriteDecimalSymbol(parts[6]);
+        return p.CreateTree();
+    };
     TQParser parser(nullptr);
-    parser.SetPrecision(static_cast<std::int8_t>(settings & 0xF8) / 4);
-    parser.SetConvertAllColonsAndDots(settings & 2);
-    parser.SetExpression(parts[0]);
-    parser.SetX(parts[1]);
-    parser.SetA(parts[2]);
-    parser.SetB(parts[3]);
-    parser.SetC(parts[4]);
-    parser.SetD(parts[5]);
-    if (settings & 4)
-        parser.SetOverwriteDecimalSymbol(parts[6]);
-
-    const bool built = parser.CreateTree();
+    const bool built = configure(parser);
     const std::string normalised = parser.Expression();
     if (normalised.size() <= TParserPipeline::ReferenceMaxLength) {
         Tree plain, linear;
@@ -93,6 +97,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return v;
     });
     if (byProgram != byTree)
+        __builtin_trap();
+
+    // More points than a block runs at once, ending before an x beyond the
+    // double range: each the same bits as a call of its own, and the parser
+    // left as those calls leave it.
+    static const long double pattern[] = {-2.5L, 0, 1E-9L, 0.125L, 3, -1E300L, 1E300L, 7.000000005L, -0.0L};
+    std::vector<long double> xs;
+    while (xs.size() < 70)
+        xs.insert(xs.end(), std::begin(pattern), std::end(pattern));
+    const std::size_t beyond = xs.size();
+    xs.push_back(1E4000L);
+    TQParser single(nullptr);
+    configure(single);
+    long double first = 0;
+    single.TryEvaluate(first);
+    std::vector<long double> values(xs.size());
+    std::unique_ptr<bool[]> done(new bool[xs.size()]);
+    if (parser.TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()) != beyond)
+        __builtin_trap();
+    for (std::size_t i = 0; i < beyond; ++i) {
+        long double value = 0;
+        const bool evaluated = single.TryEvaluateAt(xs[i], value);
+        if (evaluated != done[i] || (evaluated && std::memcmp(&value, &values[i], 10) != 0))
+            __builtin_trap();
+    }
+    if (parser.X() != single.X() || parser.ErgebnisString() != single.ErgebnisString())
         __builtin_trap();
     return 0;
 }
