@@ -110,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     xs.push_back(1E4000L);
     TQParser single(nullptr);
     configure(single);
+    // The parser has evaluated once already: so does the one it is
+    // compared with, which then keeps the same result where no point does.
     long double first = 0;
     single.TryEvaluate(first);
     std::vector<long double> values(xs.size());
