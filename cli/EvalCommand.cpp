@@ -4,6 +4,7 @@
 #include "parser/TQParser.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
+#include "platform/Utf8.h"
 
 #include <CLI/CLI.hpp>
 #include <editline/readline.h>
@@ -178,19 +179,9 @@ const char* RefusedSymbolCharacter(char32_t c)
 bool DecodeUtf8(const std::string& text, std::vector<char32_t>& characters)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            c = c << 6 | (next & 0x3F);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        char32_t c = 0;
+        const std::size_t length = DecodeUtf8Character(std::string_view(text).substr(i), c);
+        if (length == 0)
             return false;
         characters.push_back(c);
         i += length;
