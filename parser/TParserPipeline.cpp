@@ -97,10 +97,16 @@ bool TParserPipeline::CreateTree()
 {
     const TFloatControlGuard guard;
     InitLandDot();
+    // The text as set is kept for SyntaxErrorExplanation; where Expression
+    // takes the normalised text, the set one moves there instead of a copy.
     if (FOptions.SeparateWorkText)
-        FWorkText = FExpression;
+        FLastInput.Text = FExpression;
+    else
+        FLastInput.Text = std::move(FExpression);
+    FLastInput.LandDot = FLandDot;
+    FLastInput.Convert = FConvertAllColonsAndDots;
     std::string& text = FOptions.SeparateWorkText ? FWorkText : FExpression;
-    text = EntferneLeerzeichen(text);
+    text = EntferneLeerzeichen(FLastInput.Text);
     // Checked before the coding step too, which can lengthen the text many
     // times over (each "." may become a long decimal symbol).
     bool built = text.size() <= MaxExpressionLength;
@@ -118,6 +124,7 @@ bool TParserPipeline::CreateTree()
     ReleaseSubtrees(FRoot.Root);
     FRoot.Root = root;
     FRoot.Built = built;
+    FLastInput.Rejected = !built;
     Compile();
     return built;
 }

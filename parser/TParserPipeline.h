@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parser/TSyntaxExplanation.h"
 #include "parser/Tree.h"
 #include "platform/QuorvaneExport.h"
 
@@ -70,6 +71,12 @@ public:
     /// Normalises the expression and builds its tree into the shared root;
     /// false for malformed text (nothing is raised).
     bool CreateTree();
+    /// Why the last CreateTree of this parser returned false: the place in
+    /// the text as it was set, the rule, and a corrected text where one is
+    /// unambiguous. Computed on each call, only from what that CreateTree
+    /// read; it changes nothing (no property, no tree). After a CreateTree
+    /// that returned true, or before any, it is empty (column 0).
+    TSyntaxExplanation SyntaxErrorExplanation() const;
     /// Evaluates the shared root with this parser's variables, decimal symbol
     /// and precision, sets the result text and returns the value. Raises
     /// Exception("Syntax Error") when the last construction failed.
@@ -229,6 +236,8 @@ private:
 
     std::string FExpression;
     std::string FWorkText;
+    // What the last CreateTree read, for SyntaxErrorExplanation.
+    TSyntaxInput FLastInput;
     mutable std::string FX;
     std::string FA, FB, FC, FD;
     // Set by SetXValue: the value x operands take while the decimal symbol

@@ -60,4 +60,33 @@ TEST(QParser, VariablesOtherThanXAreZero)
     EXPECT_EQ(p.Evaluate(), 1);
 }
 
+TEST(QParser, ExplainsASyntaxErrorAsTheParserComponentDoes)
+{
+    QParser plot;
+    TQParser component(nullptr);
+    for (const char* text : {"2*-3", "((x))", "sqrt(x)", "1.0+x"}) {
+        SCOPED_TRACE(text);
+        plot.SetExpression(text);
+        ASSERT_FALSE(plot.CreateTree());
+        component.SetExpression(text);
+        ASSERT_FALSE(component.CreateTree());
+        const TSyntaxExplanation p = plot.SyntaxErrorExplanation();
+        const TSyntaxExplanation c = component.SyntaxErrorExplanation();
+        EXPECT_EQ(p.Column, c.Column);
+        EXPECT_EQ(p.Length, c.Length);
+        EXPECT_EQ(p.Message, c.Message);
+        EXPECT_EQ(p.Suggestion, c.Suggestion);
+        EXPECT_FALSE(p.Message.empty());
+        EXPECT_EQ(plot.Expression(), text);
+    }
+    // The text as set when CreateTree ran is explained, not a later one.
+    plot.SetExpression("2*-3");
+    ASSERT_FALSE(plot.CreateTree());
+    plot.SetExpression("1+1");
+    EXPECT_EQ(plot.SyntaxErrorExplanation().Suggestion, "2*(-3)");
+    plot.SetExpression("x");
+    ASSERT_TRUE(plot.CreateTree());
+    EXPECT_EQ(plot.SyntaxErrorExplanation().Column, 0);
+}
+
 } // namespace
