@@ -348,6 +348,39 @@ std::uint64_t NearestInteger(long double product)
 
 } // namespace
 
+std::size_t ExtendedNumberLength(std::string_view text)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && IsSpace(text[i]))
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+        // INF and NAN are words only directly after a sign.
+        if (text.substr(i, 3) == "INF" || text.substr(i, 3) == "NAN")
+            return i + 3;
+    }
+    bool digits = false;
+    for (; i < n && IsDigit(text[i]); ++i)
+        digits = true;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && IsDigit(text[i]); ++i)
+            digits = true;
+    if (!digits)
+        return 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < n && IsDigit(text[j])) {
+            while (j < n && IsDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
 long double TextToExtended(const std::string& text)
 {
     const TFloatControlGuard guard;

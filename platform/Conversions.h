@@ -32,6 +32,11 @@ QUORVANE_EXPORT std::string FloatToStr(double value, char separator);
 /// extended range raises EOverflow.
 QUORVANE_EXPORT long double TextToExtended(const std::string& text);
 
+/// How many bytes at the start of text TextToExtended reads as its number
+/// (white space and sign included); 0 when it finds no number there, and
+/// reads the text as 0.
+QUORVANE_EXPORT std::size_t ExtendedNumberLength(std::string_view text);
+
 enum class TFloatSpecial { None, NaN, Infinite };
 
 /// The fixed-point digits of a value: Digits holds decimal digits only, and

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -44,17 +45,21 @@ TEST(TryStrToFloat, AcceptsOnlyANumberInTheWholeText)
 TEST(TextToExtended, LongestNumericPrefix)
 {
     const long double inf = std::numeric_limits<long double>::infinity();
-    const std::pair<const char*, long double> cases[] = {
-        {"", 0}, {"abc", 0}, {"-", 0}, {".", 0}, {"12abc", 12}, {"  \t7", 7}, {"1.5.5", 1.5L},
-        {"-2.5e2x", -250}, {"2e", 2}, {"2e+", 2}, {".5", 0.5L}, {"+INF", inf}, {"-INF", -inf},
-        {"INF", 0}, {"-inf", 0}, {"1e5000", LDBL_MAX}, {"-1e5000", -LDBL_MAX}, {"1e-5000", 0},
-        {"0e5000", 0}, {"1e4932", 1e4932L}, {"0.000000000000000000000001", 1e-24L},
-        {"12345678901234567890123", 12345678901234567890000.0L}, // digits past the 19th move the point only
-        {"1.2345678901234567890123", 1.234567890123456789L},
+    // The text, its value, and how many of its bytes the number takes.
+    const std::tuple<const char*, long double, std::size_t> cases[] = {
+        {"", 0, 0}, {"abc", 0, 0}, {"-", 0, 0}, {".", 0, 0}, {"12abc", 12, 2}, {"  \t7", 7, 4}, {"1.5.5", 1.5L, 3},
+        {"-2.5e2x", -250, 6}, {"2e", 2, 1}, {"2e+", 2, 1}, {".5", 0.5L, 2}, {"5.", 5, 2}, {"+INF", inf, 4}, {"-INF", -inf, 4},
+        {"INF", 0, 0}, {"-inf", 0, 0}, {"1e5000", LDBL_MAX, 6}, {"-1e5000", -LDBL_MAX, 7}, {"1e-5000", 0, 7},
+        {"0e5000", 0, 6}, {"1e4932", 1e4932L, 6}, {"0.000000000000000000000001", 1e-24L, 26}, {"7 ", 7, 1},
+        {"12345678901234567890123", 12345678901234567890000.0L, 23}, // digits past the 19th move the point only
+        {"1.2345678901234567890123", 1.234567890123456789L, 24},
     };
-    for (const auto& [text, value] : cases)
+    for (const auto& [text, value, length] : cases) {
         EXPECT_EQ(TextToExtended(text), value) << text;
+        EXPECT_EQ(ExtendedNumberLength(text), length) << text;
+    }
     EXPECT_TRUE(std::isnan(TextToExtended("-NAN")));
+    EXPECT_EQ(ExtendedNumberLength("-NANx"), 4u);
     EXPECT_THROW(TextToExtended("2e4932"), EOverflow);
     EXPECT_THROW(TextToExtended("1" + std::string(5000, '0')), EOverflow);
 }
