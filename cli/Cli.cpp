@@ -3,6 +3,7 @@
 #include "cli/EvalCommand.h"
 #include "cli/HtmlCommand.h"
 #include "cli/PlotCommand.h"
+#include "platform/Conversions.h"
 #include "platform/QuorvaneVersion.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +60,16 @@ std::size_t AbbreviatedHead(std::string_view text)
     while (head > 0 && head < text.size() && ContinuationByte(text[head]))
         --head;
     return head;
+}
+
+bool ReadsWhollyAsNumber(const std::string& text, const std::string& landDot, bool convert)
+{
+    std::string read = text;
+    for (char& c : read)
+        if ((convert && c == ',') || (landDot.size() == 1 && c == landDot[0]))
+            c = '.';
+    const std::size_t length = ExtendedNumberLength(read);
+    return length != 0 && length == read.size();
 }
 
 TReadEnd ReadAtMost(std::istream& in, std::size_t limit, std::string& text)

@@ -85,6 +85,13 @@ enum class TReadEnd { Read, TooLarge, Failed };
 /// it).
 TReadEnd ReadAtMost(std::istream& in, std::size_t limit, std::string& text);
 
+/// Whether the components' operand conversion reads all of text as one
+/// number: once landDot (the decimal symbol in effect) and, with convert,
+/// every "," stand as ".", the number it reads takes every byte. Text
+/// without a digit, or with anything after its number, is read silently as
+/// the number's value or 0; the commands name such text.
+bool ReadsWhollyAsNumber(const std::string& text, const std::string& landDot, bool convert);
+
 /// Reports a failed read or write in one line on Err: the command's name,
 /// what failed and the reason of the system error number (none when 0).
 void ReportIoError(TCliStreams& io, const std::string& command, const std::string& what, int error);

@@ -3,14 +3,18 @@
 #include "parser/TParserPipeline.h"
 #include "parser/TQParser.h"
 #include "platform/Exception.h"
+#include "platform/Conversions.h"
 #include "platform/FormatSettings.h"
+#include "platform/QuorvaneVersion.h"
 #include "platform/Utf8.h"
 
 #include <CLI/CLI.hpp>
 #include <editline/readline.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +34,7 @@ struct TEvalOptions {
     bool Convert = false;
     bool Tree = false;
     bool Json = false;
+    bool Explain = false;
 };
 
 enum class TOutcome { Evaluated, SyntaxError, Failed };
@@ -48,10 +53,19 @@ const TVariableOption VariableOptions[] = {
     {"-d", &TEvalOptions::D, &TQParser::SetD},
 };
 
+nlohmann::json ExplanationJson(const TSyntaxExplanation& e)
+{
+    nlohmann::json json = {{"column", e.Column}, {"length", e.Length}, {"message", e.Message}};
+    if (!e.Suggestion.empty())
+        json["suggestion"] = e.Suggestion;
+    return json;
+}
+
 class TEvaluator {
 public:
     TEvaluator(const TEvalOptions& options, TCliStreams& io)
-        : FOptions(options), FIo(io), FOut(io.Out), FParser(nullptr), FFlushEachLine(io.Interactive || io.OutputIsTerminal)
+        : FOptions(options), FIo(io), FOut(io.Out), FParser(nullptr), FFlushEachLine(io.Interactive || io.OutputIsTerminal),
+          FExplain(options.Explain || io.Interactive)
     {
         if (options.Precision)
             FParser.SetPrecision(*options.Precision);
@@ -76,20 +90,31 @@ public:
         }
         if (!built) {
             Note(TOutcome::SyntaxError);
-            if (FOptions.Json)
+            // Explained only when asked for: the explanation is the slow path.
+            TSyntaxExplanation explanation;
+            if (FOptions.Json || FExplain)
+                explanation = FParser.SyntaxErrorExplanation();
+            if (FOptions.Json) {
                 json["syntax_error"] = true;
-            else
+                json["explanation"] = ExplanationJson(explanation);
+            } else {
                 FOut << "Syntax Error\n";
+            }
+            if (FExplain)
+                ExplainOnErr(ExplanationText(expression, explanation));
         } else if (FOptions.Tree && !FOptions.Json) {
             Note(TOutcome::Evaluated);
             FOut << TreeToText(FParser.Root()) << "\n";
         } else {
             try {
-                FParser.Evaluate();
+                const long double value = FParser.Evaluate();
                 Note(TOutcome::Evaluated);
-                if (FOptions.Json)
+                if (FOptions.Json) {
                     json["result"] = FParser.ErgebnisString();
-                else
+                    // The nearest double; JSON has no NAN or INF, which "result" names.
+                    const double number = static_cast<double>(value);
+                    json["value"] = std::isfinite(number) ? nlohmann::json(number) : nlohmann::json(nullptr);
+                } else
                     FOut << FParser.ErgebnisString() << "\n";
             } catch (const Exception& e) {
                 Note(TOutcome::Failed);
@@ -111,12 +136,37 @@ public:
         Note(TOutcome::SyntaxError);
         start.resize(AbbreviatedHead(start));
         start += "[... the rest of a line longer than " + std::to_string(MaxInputLine) + " bytes left out ...]";
+        const TSyntaxExplanation explanation{1, 0, "The line is longer than " + std::to_string(MaxInputLine) +
+                                                       " bytes, more than an expression can be.", ""};
         if (FOptions.Json)
             WriteJsonLine(FOut, {{"expression", start}, {"normalized", nullptr}, {"tree", nullptr},
-                                 {"syntax_error", true}, {"line_too_long", true}});
+                                 {"syntax_error", true}, {"line_too_long", true}, {"explanation", ExplanationJson(explanation)}});
         else
             FOut << "Syntax Error\n";
+        if (FExplain)
+            ExplainOnErr("  " + explanation.Message + "\n");
         return Delivered();
+    }
+
+    // Says once on Err which variable texts the parser does not read as
+    // numbers: it takes their numeric start, or 0, without a word.
+    void NoteVariablesThatAreNoNumbers()
+    {
+        FParser.InitLandDot();
+        static const char* const names[] = {"x", "a", "b", "c", "d", "pi", "e"};
+        for (const TVariableOption& v : VariableOptions) {
+            const std::optional<std::string>& text = FOptions.*v.Option;
+            if (!text || ReadsWhollyAsNumber(*text, FParser.LandDot(), FOptions.Convert) ||
+                std::any_of(std::begin(names), std::end(names), [&](const char* n) { return SameTextAscii(*text, n); }))
+                continue;
+            FIo.Err << EvalName << ": " << v.Flag << " '" << Abbreviated(*text) << "' is not a number; ";
+            try {
+                FIo.Err << (v.Flag + 1) << " counts as " << FParser.LongDoubleToStr(FParser.StrToLongDouble(*text)) << "\n";
+            } catch (const Exception& e) {
+                FIo.Err << "reading it fails: " << Abbreviated(e.Message()) << "\n";
+            }
+        }
+        FIo.Err.flush();
     }
 
     // A person reading a terminal or typing the input sees each line as it
@@ -139,6 +189,15 @@ public:
     }
 
 private:
+    // The explanation follows the line it explains: what Out holds back goes first.
+    void ExplainOnErr(const std::string& text)
+    {
+        if (FOut.good())
+            FOut.flush();
+        FIo.Err << text;
+        FIo.Err.flush();
+    }
+
     void Note(TOutcome outcome)
     {
         FFailed |= outcome == TOutcome::Failed;
@@ -150,6 +209,7 @@ private:
     std::ostream& FOut;
     TQParser FParser;
     const bool FFlushEachLine;
+    const bool FExplain;
     bool FFailed = false;
     bool FSyntaxError = false;
 };
@@ -222,8 +282,25 @@ char** NoCompletion(const char*, int, int)
 
 extern "C" void OnPromptInterrupt(int) { InterruptedPrompt = 1; }
 
+// What a person at the prompt may type besides expressions.
+enum class TPromptCommand { None, Help, Leave };
+
+TPromptCommand PromptCommand(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return TPromptCommand::None;
+    const std::string_view word = std::string_view(line).substr(first, last + 1 - first);
+    if (SameTextAscii(word, "help"))
+        return TPromptCommand::Help;
+    if (SameTextAscii(word, "quit") || SameTextAscii(word, "exit"))
+        return TPromptCommand::Leave;
+    return TPromptCommand::None;
+}
+
 // The prompt of a person at a terminal: line editing, history kept across
-// runs, Ctrl-C abandons the line, Ctrl-D ends.
+// runs, Ctrl-C abandons the line, Ctrl-D (or quit, exit) ends.
 int RunInteractive(TEvaluator& evaluator, TCliStreams& io)
 {
     // Expressions are no file names: Tab is an ordinary character.
@@ -240,6 +317,8 @@ int RunInteractive(TEvaluator& evaluator, TCliStreams& io)
     action.sa_handler = OnPromptInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previous); // no SA_RESTART: the read returns
+    io.Err << "quorvane " QUORVANE_VERSION ": type an expression, help for the language, quit or Ctrl-D to leave\n";
+    io.Err.flush();
     for (;;) {
         InterruptedPrompt = 0;
         char* line = readline("> ");
@@ -257,6 +336,14 @@ int RunInteractive(TEvaluator& evaluator, TCliStreams& io)
             continue;
         if (text.size() <= MaxHistoryEntry)
             add_history(line);
+        if (const TPromptCommand command = PromptCommand(text); command == TPromptCommand::Leave) {
+            break;
+        } else if (command == TPromptCommand::Help) {
+            io.Out << EvalLanguageHelp(DecimalSeparator());
+            if (!OutputWritten(io, EvalName))
+                break;
+            continue;
+        }
         const bool written = text.size() > MaxInputLine ? evaluator.RunOverlong(text.substr(0, MaxEchoedText))
                                                         : evaluator.Run(text);
         if (!written)
@@ -280,9 +367,13 @@ int RunEval(const TEvalOptions& options, TCliStreams& io)
         if (const std::string why = SymbolProblem(*options.DecimalSymbol, false); !why.empty())
             return UsageError(io, EvalName, "--decimal-symbol " + Abbreviated(*options.DecimalSymbol) + ": " + why);
     }
+    if (options.Precision && (*options.Precision < 0 || *options.Precision > MaxEvalPrecision))
+        return UsageError(io, EvalName, "--precision " + std::to_string(*options.Precision) + ": the result shows 0 to " +
+                                            std::to_string(MaxEvalPrecision) + " decimal places");
     if (options.Separator)
         SetDecimalSeparator((*options.Separator)[0]);
     TEvaluator evaluator(options, io);
+    evaluator.NoteVariablesThatAreNoNumbers();
     if (!options.Expressions.empty()) {
         for (const std::string& e : options.Expressions)
             if (!evaluator.Run(e))
@@ -338,7 +429,8 @@ TCliCommand AddEvalCommand(CLI::App& app)
     auto options = std::make_shared<TEvalOptions>();
     CLI::App* eval = app.add_subcommand("eval", "Evaluate expressions (arguments, or one per line of standard input)");
     AddVersionFlag(*eval);
-    eval->add_option("-p,--precision", options->Precision, "Decimal places of the result (Precision, default 8)");
+    eval->add_option("-p,--precision", options->Precision,
+                     "Decimal places of the result (Precision, default 8): 0 to " + std::to_string(MaxEvalPrecision));
     for (const TVariableOption& v : VariableOptions)
         eval->add_option(v.Flag, (*options).*v.Option, std::string("Text of the variable ") + (v.Flag + 1));
     eval->add_option("--decimal-symbol", options->DecimalSymbol, "Decimal symbol instead of the locale's (OverwriteDecimalSymbol): one to four characters, no digit, letter, sign, operator or blank");
@@ -346,6 +438,8 @@ TCliCommand AddEvalCommand(CLI::App& app)
     eval->add_option("--separator", options->Separator, "The platform's decimal separator, instead of the locale's: one ASCII character, no digit, letter, sign, operator or blank");
     eval->add_flag("--tree", options->Tree, "Print the tree, operator(First, Second), instead of the value");
     eval->add_flag("--json", options->Json, "One JSON object per expression");
+    eval->add_flag("--explain", options->Explain,
+                   "For each syntax error, show on standard error where and why, and a correction where there is one");
     eval->add_option("expression", options->Expressions, "Expressions to evaluate (use -- before one that starts with -)");
     eval->footer("Standard input is read a line at a time; a line longer than " + std::to_string(MaxInputLine) +
                  " bytes is a syntax error. pi and e are the 8-digit constants 3.1415927 and 2.7182818.\n" +
@@ -355,6 +449,58 @@ TCliCommand AddEvalCommand(CLI::App& app)
 }
 
 const std::size_t MaxInputLine = 2 * TParserPipeline::MaxExpressionLength;
+
+std::string ExplanationText(const std::string& expression, const TSyntaxExplanation& e)
+{
+    // The characters of the expression as a terminal shows them, one column
+    // each: bytes that are no UTF-8 and control characters become "?".
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < expression.size();) {
+        char32_t c = 0;
+        const std::size_t length = DecodeUtf8Character(std::string_view(expression).substr(i), c);
+        const bool printable = length != 0 && c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+        shown.push_back(printable ? expression.substr(i, length) : "?");
+        i += std::max<std::size_t>(length, 1);
+    }
+    // A long expression is shown around the place at fault.
+    constexpr std::size_t width = 72, before = 24;
+    const std::size_t n = shown.size();
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(e.Column, 1) - 1), n);
+    std::size_t begin = n <= width ? 0 : (at > before ? at - before : 0);
+    const std::size_t end = std::min(n, begin + width);
+    if (n > width && end - begin < width)
+        begin = n - width;
+    std::string line = "  " + std::string(begin > 0 ? "..." : "");
+    for (std::size_t k = begin; k < end; ++k)
+        line += shown[k];
+    if (end < n)
+        line += "...";
+    const std::size_t marks = std::max<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(std::max(e.Length, 0)), end > at ? end - at : 0), 1);
+    std::string text = line + "\n  " + std::string((begin > 0 ? 3 : 0) + at - std::min(at, begin), ' ') + std::string(marks, '^') + "\n";
+    text += "  " + e.Message + "\n";
+    if (!e.Suggestion.empty())
+        text += "  Suggestion: " + Abbreviated(e.Suggestion) + "\n";
+    return text;
+}
+
+std::string EvalLanguageHelp(char separator)
+{
+    const std::string p(1, separator);
+    return "Numbers    as the parser writes them: 3, 0" + p + "5, 1E20 (not 1" + p + "0, " + p + "5, 1e20, +3);\n"
+           "           at most 15 significant digits; below 0" + p + "0001 as a quotient, 1/100000\n"
+           "Operators  + - * / ^ and mod; ^ groups to the right: 2^3^2 is 2^9\n"
+           "Functions  sin cos tan (radians) ln lg abs: sin(x), or sin x\n"
+           "Constants  pi 3" + p + "1415927 and e 2" + p + "7182818 (8 digits)\n"
+           "Variables  x a b c d, set with -x -a -b -c -d (empty: 0)\n"
+           "Rules that differ from school arithmetic:\n"
+           "  a sign after an operator needs parentheses: 2*(-3), 2^(-1)\n"
+           "  one pair of parentheses per part: (1+2), not ((1+2))\n"
+           "  products are written with *: 2*pi, not 2pi\n"
+           "  after the first / of a product, the factors divide: 8/4*2 is 8/(4/2)\n"
+           "Results    rounded to 8 decimal places (-p sets them); errors are German,\n"
+           "           such as \"Division durch 0\"\n"
+           "Commands   help; quit or exit (or Ctrl-D) to leave; Ctrl-C abandons a line\n";
+}
 
 std::string EvalHistoryPath(const char* stateHome, const char* home)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "parser/TSyntaxExplanation.h"
 
 #include <cstddef>
 #include <string>
@@ -13,6 +14,19 @@ TCliCommand AddEvalCommand(CLI::App& app);
 /// are skipped unread: the expression length limit plus as much again for
 /// blanks, which the limit does not count.
 extern const std::size_t MaxInputLine;
+
+/// The most decimal places -p takes: the digit string of a result holds 40
+/// digits, so more places could not be shown.
+constexpr int MaxEvalPrecision = 40;
+
+/// How eval shows a syntax error on standard error: the expression (around
+/// the place, when long), a line of "^" under the place, the message and
+/// the suggestion, each line indented by two blanks.
+std::string ExplanationText(const std::string& expression, const TSyntaxExplanation& explanation);
+
+/// What "help" shows at the prompt: the language on one screen, its numbers
+/// written with the given decimal separator.
+std::string EvalLanguageHelp(char separator);
 
 /// The history file of the interactive evaluator for the given values of
 /// XDG_STATE_HOME and HOME (either may be null): $XDG_STATE_HOME/quorvane/history

@@ -107,6 +107,149 @@ TEST(EvalCommand, JsonNamesTheExceptionClass)
     EXPECT_EQ(r.Status, 2);
 }
 
+// Beside "syntax_error", the place, the rule and the correction; beside
+// "result", the value as a JSON number.
+TEST(EvalCommand, JsonExplainsSyntaxErrorsAndCarriesTheValue)
+{
+    struct Case {
+        const char* Typed;
+        int Column;
+        const char* Suggestion; // null: none
+        const char* Said;
+    } const cases[] = {
+        {"1.0+2", 1, "1+2", "\"1.0\" is written \"1\""},
+        {"2*-3", 3, "2*(-3)", "parentheses"},
+        {"((1+2))", 1, "(1+2)", "one pair of parentheses"},
+        {"sqrt(2)", 1, nullptr, "the functions are sin, cos, tan, ln, lg and abs"},
+        {"(1+2", 1, "(1+2)", "\"(\" has no matching \")\""},
+        {"1+2)", 4, "1+2", "\")\" has no matching \"(\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const TRun r = RunTool({"eval", "--json", "--", c.Typed});
+        const auto object = nlohmann::json::parse(r.Out);
+        EXPECT_EQ(object["syntax_error"], true);
+        const auto& e = object["explanation"];
+        EXPECT_EQ(e["column"], c.Column);
+        EXPECT_GE(e["length"].get<int>(), 1);
+        EXPECT_NE(e["message"].get<std::string>().find(c.Said), std::string::npos) << e["message"];
+        if (c.Suggestion) {
+            EXPECT_EQ(e["suggestion"], c.Suggestion);
+        } else {
+            EXPECT_FALSE(e.contains("suggestion"));
+        }
+        EXPECT_EQ(r.Status, 1);
+    }
+    const TRun r = RunTool({"eval", "--json", "2^0.5", "0^(-1)", "(-8)^0.5", "-0"});
+    std::istringstream lines(r.Out);
+    std::vector<nlohmann::json> objects;
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]["result"], "1.41421356");
+    EXPECT_EQ(objects[0]["value"].get<double>(), 1.4142135623730951);
+    EXPECT_EQ(objects[1]["result"], "INF");
+    EXPECT_TRUE(objects[1]["value"].is_null());
+    EXPECT_EQ(objects[2]["result"], "NAN");
+    EXPECT_TRUE(objects[2]["value"].is_null());
+    EXPECT_EQ(objects[3]["value"].get<double>(), 0);
+    EXPECT_FALSE(objects[3].contains("explanation"));
+}
+
+// --explain leaves standard output as it is and shows each syntax error on
+// standard error: the expression, a caret line under the place, the rule.
+TEST(EvalCommand, ExplainShowsThePlaceOnStandardError)
+{
+    const TRun r = RunTool({"eval", "--explain", "1+1", "2*-3", "x y"});
+    EXPECT_EQ(r.Out, "2\nSyntax Error\nSyntax Error\n");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find("  x y")),
+              "  2*-3\n"
+              "    ^\n"
+              "  A sign directly after the operator \"*\" must be put in parentheses with its operand, as in (-3).\n"
+              "  Suggestion: 2*(-3)\n");
+    EXPECT_NE(r.Err.find("  x y\n  ^^^\n"), std::string::npos) << r.Err;
+    EXPECT_EQ(RunTool({"eval", "1.0"}).Err, "");
+}
+
+TEST(EvalCommand, TheExplanationShowsItsPlaceInAnyExpression)
+{
+    const std::string longText = std::string(100, '1') + "+*" + std::string(100, '2');
+    struct Case {
+        std::string Expression;
+        TSyntaxExplanation Explanation;
+        std::string Shown; // the first two lines
+    } const cases[] = {
+        {"1.0+2", {1, 3, "m", "1+2"}, "  1.0+2\n  ^^^\n"},
+        {"", {1, 0, "m", ""}, "  \n  ^\n"},
+        {"\xC3\xA4\t+\xFF", {4, 1, "m", ""}, "  \xC3\xA4?+?\n     ^\n"}, // one column per character
+        {longText, {101, 2, "m", ""},
+         "  ..." + std::string(24, '1') + "+*" + std::string(46, '2') + "...\n" + std::string(29, ' ') + "^^\n"},
+        // The carets stop where the text stops.
+        {longText, {199, 5, "m", ""}, "  ..." + std::string(72, '2') + "\n" + std::string(73, ' ') + "^^^^\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expression.substr(0, 20));
+        const std::string text = ExplanationText(c.Expression, c.Explanation);
+        EXPECT_EQ(text.substr(0, c.Shown.size()), c.Shown);
+        EXPECT_NE(text.find("\n  m\n"), std::string::npos);
+        EXPECT_EQ(text.find("Suggestion") != std::string::npos, !c.Explanation.Suggestion.empty());
+    }
+}
+
+// A variable text that is no number is read silently as its numeric start
+// or 0: eval says so once, and the results stay as they are.
+TEST(EvalCommand, VariablesThatAreNoNumbersAreNamed)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Out;
+        const char* Err;
+    } const cases[] = {
+        {{"-x", "abc"}, "0\n", "quorvane eval: -x 'abc' is not a number; x counts as 0\n"},
+        {{"-x", "12abc"}, "12\n", "quorvane eval: -x '12abc' is not a number; x counts as 12\n"},
+        {{"-x", ""}, "0\n", "quorvane eval: -x '' is not a number; x counts as 0\n"},
+        {{"-x", "2,5"}, "2\n", "quorvane eval: -x '2,5' is not a number; x counts as 2\n"},
+        {{"-x", "2,5", "--decimal-symbol", ","}, "2,5\n", ""},
+        {{"-x", "2,5", "--convert"}, "2.5\n", ""},
+        {{"-x", "2.5"}, "2.5\n", ""},
+        {{"-x", " -1e3"}, "-1000\n", ""},
+        {{"-x", "Pi"}, "3.1415927\n", ""},
+        {{"-x", "a", "-a", "7"}, "7\n", ""},
+        {{"-a", "q"}, "0\n", "quorvane eval: -a 'q' is not a number; a counts as 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"eval"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        args.push_back("x");
+        SCOPED_TRACE(c.Args[1]);
+        const TRun r = RunTool(args);
+        EXPECT_EQ(r.Out, c.Out);
+        EXPECT_EQ(r.Err, c.Err);
+        EXPECT_EQ(r.Status, 0);
+    }
+}
+
+TEST(EvalCommand, PrecisionIsWhatTheResultCanShow)
+{
+    for (const char* refused : {"-1", "41", "2147483647"}) {
+        const TRun r = RunTool({"eval", "-p", refused, "1/3"});
+        EXPECT_EQ(r.Status, ExitUsage) << refused;
+        EXPECT_NE(r.Err.find("shows 0 to 40 decimal places"), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(RunTool({"eval", "-p", "0", "2.5"}).Out, "2\n");
+    EXPECT_EQ(RunTool({"eval", "-p", "40", "1/4"}).Out, "0.25\n");
+}
+
+// help, quit and exit are words of the prompt only: piped, every line is an
+// expression and gets its line of output.
+TEST(EvalCommand, PromptWordsAreExpressionsInPipedInput)
+{
+    const TRun r = RunTool({"eval"}, "help\nquit\nexit\n1+1\n");
+    EXPECT_EQ(r.Out, "Syntax Error\nSyntax Error\nSyntax Error\n2\n");
+    EXPECT_EQ(r.Status, 1);
+}
+
 TEST(EvalCommand, JsonSurvivesTextThatIsNotUtf8)
 {
     const TRun r = RunTool({"eval", "--json", "\xff"});

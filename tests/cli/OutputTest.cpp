@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,6 +211,73 @@ TEST_F(Output, ResultsArriveWhileTheInputStaysOpen)
     close(out[0]);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// A person at a terminal: types each line at the next prompt; returns
+// everything the terminal showed, and the status (-1 when the program did
+// not end by itself).
+TChildRun TypeAtTerminal(const std::vector<std::string>& lines, const std::string& state)
+{
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        setenv("TERM", "dumb", 1);
+        execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, "eval", "--separator", ".", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string shown;
+    // Reads until the terminal has shown `until` after position `from`, or
+    // until the program has gone; the timeout guards against a hang.
+    const auto readUntil = [&](const std::string& until, std::size_t from) {
+        char buffer[4096];
+        pollfd ready{terminal, POLLIN, 0};
+        while (shown.find(until, from) == std::string::npos && poll(&ready, 1, 20000) == 1) {
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    for (const std::string& line : lines) {
+        const std::size_t from = shown.size();
+        readUntil("> ", from);
+        const std::string typed = line + "\n";
+        if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+            break;
+    }
+    readUntil(std::string(1, '\0'), shown.size()); // to the end of what it shows
+    int status = 0;
+    bool ended = false;
+    for (int wait = 0; wait < 2000 && !ended; ++wait) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended)
+            usleep(10000);
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(terminal);
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, shown};
+}
+
+// At the prompt: a greeting, each syntax error explained under it, help,
+// and quit or exit to leave with status 0.
+TEST_F(Output, ThePromptGreetsExplainsHelpsAndEnds)
+{
+    for (const char* leave : {"quit", " EXIT "}) {
+        SCOPED_TRACE(leave);
+        const TChildRun r = TypeAtTerminal({"1.0+2", "help", "6*7", leave}, Folder);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_NE(r.Err.find("quorvane 1.2.1.56: type an expression, help for the language, quit or Ctrl-D to leave"),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_NE(r.Err.find("Syntax Error\r\n  1.0+2\r\n  ^^^\r\n"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("  Suggestion: 1+2"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("Functions  sin cos tan"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("42"), std::string::npos) << r.Err;
+    }
 }
 
 // The browser's network libraries are html's alone: the other commands
