@@ -1,11 +1,14 @@
 #include "parser/TQParser.h"
 #include "parser/TSyntaxExplanation.h"
 #include "platform/FormatSettings.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,11 +37,14 @@ protected:
     TQParser Parser{nullptr};
 };
 
+// Characters as the explanation counts them: a byte that is no UTF-8 is one.
 int Characters(const std::string& text)
 {
     int n = 0;
-    for (const char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (std::size_t i = 0; i < text.size(); ++n) {
+        char32_t c = 0;
+        i += std::max<std::size_t>(DecodeUtf8Character(std::string_view(text).substr(i), c), 1);
+    }
     return n;
 }
 
