@@ -6,6 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
 #include "platform/FormText.h"
+#include "platform/FormatSettings.h"
 #include "platform/TColor.h"
 #include "platform/TStrings.h"
 #include "platform/graphics/TBitmap.h"
@@ -51,7 +52,7 @@ struct TPlotOptions {
     std::optional<std::string> XFrom, XTo, YFrom, YTo, GridSpace, YMaxDifference;
     std::optional<int> Width, Height;
     std::optional<std::string> GridColor, CrossColor, Background;
-    bool Grid = false, NoCross = false, Lines = false, NoClear = false, Json = false;
+    bool Grid = false, NoCross = false, Lines = false, Points = false, NoClear = false, Json = false;
 };
 
 // The number of the signal that asked to stop, 0 while none did.
@@ -144,6 +145,29 @@ TStringList CurveLines(std::vector<std::string> lines, std::size_t expressions)
     return TStringList(lines);
 }
 
+// The --color lines as the component reads them, a decimal number: a name
+// or $00BBGGRR, which it would read as black, is turned into one first. An
+// empty line stays empty (black).
+std::vector<std::string> CurveColours(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> lines;
+    for (const std::string& text : texts)
+        lines.push_back(text.empty() ? text : std::to_string(Colour("--color", text)));
+    return lines;
+}
+
+// The --step lines, each a number as the component reads it, or empty; the
+// component would read any other text as its numeric start or as 0.
+const std::vector<std::string>& CurveSteps(const std::vector<std::string>& texts)
+{
+    const std::string separator(1, DecimalSeparator());
+    for (const std::string& text : texts)
+        if (!text.empty() && !ReadsWhollyAsNumber(text, separator, false))
+            throw TUsageError{"--step " + Abbreviated(text) + ": a step is a number of world units, such as 0.1 (or 0" +
+                              separator + "1), or empty for every pixel column"};
+    return texts;
+}
+
 void Apply(const TPlotOptions& o, TQGraphics& g)
 {
     if (!o.Expressions.empty())
@@ -151,13 +175,13 @@ void Apply(const TPlotOptions& o, TQGraphics& g)
     // The command's own curves: a missing colour or step is an empty line.
     // A form keeps the component's rules.
     if (!o.Form) {
-        g.SetColors(CurveLines(o.Colors, o.Expressions.size()));
-        g.SetSteps(CurveLines(o.Steps, o.Expressions.size()));
+        g.SetColors(CurveLines(CurveColours(o.Colors), o.Expressions.size()));
+        g.SetSteps(CurveLines(CurveSteps(o.Steps), o.Expressions.size()));
     } else {
         if (!o.Colors.empty())
-            g.SetColors(TStringList(o.Colors));
+            g.SetColors(TStringList(CurveColours(o.Colors)));
         if (!o.Steps.empty())
-            g.SetSteps(TStringList(o.Steps));
+            g.SetSteps(TStringList(CurveSteps(o.Steps)));
     }
     if (o.XFrom)
         g.SetMinusX(Number("--x-from", *o.XFrom));
@@ -183,7 +207,11 @@ void Apply(const TPlotOptions& o, TQGraphics& g)
         g.SetCrossColor(Colour("--cross-color", *o.CrossColor));
     if (o.Background)
         g.SetBackground(Colour("--background", *o.Background));
-    if (o.Lines)
+    // Joined by lines, as other plotters draw, unless points are asked for;
+    // a form keeps its own choice unless one is given.
+    if (o.Points)
+        g.SetPointsOnly(true);
+    else if (o.Lines || !o.Form)
         g.SetPointsOnly(false);
     if (o.YMaxDifference)
         g.SetAbstand(Number("--y-max-difference", *o.YMaxDifference));
@@ -459,8 +487,12 @@ TCliCommand AddPlotCommand(CLI::App& app)
                      "Read the component from form-resource text (at most 16 MiB; - for standard input); "
                      "options given override it");
     plot->add_option("-e,--expression", o->Expressions, "An expression in x, one curve each (repeatable)");
-    plot->add_option("--color", o->Colors, "The colour line of a curve, in order, e.g. 255 for red; black when missing (repeatable)");
-    plot->add_option("--step", o->Steps, "The x step line of a curve, in order; every pixel column when missing (repeatable)");
+    plot->add_option("--color", o->Colors,
+                     "The colour of a curve, in order: a number such as 255, $00BBGGRR or a name such as clRed; black "
+                     "when missing (repeatable)");
+    plot->add_option("--step", o->Steps,
+                     "The x step of a curve, in order: a number of world units; every pixel column when missing or "
+                     "empty (repeatable)");
     plot->add_option("--x-from", o->XFrom, "World x at the left edge (default -10)");
     plot->add_option("--x-to", o->XTo, "World x at the right edge (default 10)");
     plot->add_option("--y-from", o->YFrom, "World y at the bottom edge (default -10)");
@@ -473,9 +505,13 @@ TCliCommand AddPlotCommand(CLI::App& app)
     plot->add_flag("--no-cross", o->NoCross, "Leave out the axis cross");
     plot->add_option("--cross-color", o->CrossColor, "Axis cross colour: a number or a name");
     plot->add_option("--background", o->Background, "Background colour: a number or a name");
-    plot->add_flag("--lines", o->Lines, "Join neighbouring points by lines instead of drawing points");
+    CLI::Option* points = plot->add_flag("--points", o->Points,
+                                         "Draw each point as a single pixel instead of joining neighbouring points");
+    plot->add_flag("--lines", o->Lines,
+                   "Join neighbouring points by lines (the default, unless a --form says otherwise)")
+        ->excludes(points);
     plot->add_option("--y-max-difference", o->YMaxDifference,
-                     "With --lines: do not join points whose y values differ by this much or more");
+                     "Where points are joined: do not join points whose y values differ by this much or more");
     plot->add_flag("--no-clear", o->NoClear, "Do not clear the area before drawing");
     plot->add_flag("--json", o->Json, "Print {\"result\": N} on standard output");
     plot->footer(ExitStatusHelp("0 drawn, 1 an expression line failed to parse, 2 the drawing failed (for "

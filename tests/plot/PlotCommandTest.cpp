@@ -302,4 +302,78 @@ TEST_F(PlotCommand, ColourOptionsAreDecimalHexOrNames)
     }
 }
 
+// A curve's colour takes what the other colour options take; the
+// component gets the decimal number it reads.
+TEST_F(PlotCommand, CurveColoursAreDecimalHexOrNames)
+{
+    const struct {
+        const char* Colour;
+        unsigned Rgb;
+    } cases[] = {{"clRed", 0xFFu}, {"$0000FF00", 0xFF00u}, {"16711680", 0xFF0000u}, {"clbtnshadow", 0x808080u}, {"", 0u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Colour);
+        const TRun r = Plot({"-e", "0", "--color", c.Colour, "--no-cross", "--width", "20", "--height", "20", "-o", Path});
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(ReadPng(Path).Pixel(10, 10), c.Rgb);
+    }
+    const TRun r = Plot({"-e", "0", "--color", "nonsense", "-o", Path});
+    EXPECT_EQ(r.Status, 64);
+    EXPECT_NE(r.Err.find("--color: 'nonsense' is not a colour"), std::string::npos) << r.Err;
+}
+
+// Curves are joined by lines unless --points is given; a form keeps its
+// PointsOnly unless --points or --lines says otherwise.
+TEST_F(PlotCommand, CurvesAreJoinedUnlessPointsAreAskedFor)
+{
+    const auto curvePixels = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--no-cross", "-o", Path});
+        const TRun r = Plot(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        const TPngImage image = ReadPng(Path);
+        int red = 0;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                red += image.Pixel(x, y) == 0xFFu;
+        return red;
+    };
+    // A line evaluated every 8 columns: 8 points, or a joined stroke.
+    const std::vector<std::string> line = {"-e", "x", "--color", "255", "--step", "2.5", "--width", "64", "--height", "64"};
+    const int joined = curvePixels(line);
+    std::vector<std::string> points = line;
+    points.push_back("--points");
+    EXPECT_EQ(curvePixels(points), 8);
+    EXPECT_GT(joined, 40);
+    std::vector<std::string> lines = line;
+    lines.push_back("--lines");
+    EXPECT_EQ(curvePixels(lines), joined);
+
+    const std::string form = "object QGraphics1: TQGraphics\n"
+                             "  Expressions.Strings = ('x')\n  Colors.Strings = ('255')\n  Steps.Strings = ('2.5')\n"
+                             "  DestinationWidth = 64\n  DestinationHeight = 64\nend\n";
+    const std::string formPath = ScratchPath("points.dfm");
+    std::ofstream(formPath) << form;
+    EXPECT_EQ(curvePixels({"--form", formPath}), 8);
+    EXPECT_EQ(curvePixels({"--form", formPath, "--lines"}), joined);
+    std::ofstream(formPath) << form.substr(0, form.size() - 4) << "  PointsOnly = False\nend\n";
+    EXPECT_EQ(curvePixels({"--form", formPath}), joined);
+    EXPECT_EQ(curvePixels({"--form", formPath, "--points"}), 8);
+    std::remove(formPath.c_str());
+    EXPECT_EQ(Plot({"--points", "--lines", "-o", Path}).Status, 64);
+}
+
+// A step the component would read as its numeric start or as 0 is refused.
+TEST_F(PlotCommand, StepsAreNumbersOrEmpty)
+{
+    for (const char* step : {"abc", "1x", "0.1 ", "pi"}) {
+        SCOPED_TRACE(step);
+        const TRun r = Plot({"-e", "x", "--step", step, "-o", Path});
+        EXPECT_EQ(r.Status, 64);
+        EXPECT_NE(r.Err.find("--step " + std::string(step) + ": a step is a number"), std::string::npos) << r.Err;
+    }
+    for (const char* step : {"", "0.5", "1e-1", " 2", "-1"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(Plot({"-e", "x", "--step", step, "--width", "16", "--height", "16", "-o", Path}).Status, 0);
+    }
+}
+
 } // namespace
