@@ -205,6 +205,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     ApplyStayOnTop(CheckBox1->isChecked());
 
     resize(kClientWidth, kClientHeight);
+    // The border stays sizeable, but never below the size the controls were
+    // laid out for: smaller, they would be cut off.
+    setMinimumSize(kClientWidth, kClientHeight);
     move(kLeft, kTop);
 }
 
@@ -219,10 +222,27 @@ void TForm2::Button1Click()
     QParser1->SetExpression(Edit2->text().toStdString());
     if (QParser1->CreateTree()) {
         QParser1->Evaluate();
-        Edit1->setText(QString::fromStdString(QParser1->ErgebnisString()));
+        ShowResult(QString::fromStdString(QParser1->ErgebnisString()), QString());
     } else {
-        Edit1->setText(QStringLiteral("Syntax Error"));
+        ShowResult(QStringLiteral("Syntax Error"), ExplanationToolTip(QParser1->SyntaxErrorExplanation()));
     }
+}
+
+QString ExplanationToolTip(const TSyntaxExplanation& e)
+{
+    // Rich text, so a long message wraps; the texts are escaped as such.
+    QString tip = QStringLiteral("<p>Column %1: %2</p>").arg(e.Column).arg(QString::fromStdString(e.Message).toHtmlEscaped());
+    if (!e.Suggestion.empty())
+        tip += QStringLiteral("<p>Suggestion: %1</p>").arg(QString::fromStdString(e.Suggestion).toHtmlEscaped());
+    return tip;
+}
+
+void TForm2::ShowResult(const QString& text, const QString& toolTip)
+{
+    Edit1->setText(text);
+    // A result wider than the box shows its beginning, the leading digits.
+    Edit1->setCursorPosition(0);
+    Edit1->setToolTip(toolTip);
 }
 
 void TForm2::Button4Click() { Application().Terminate(); }

@@ -47,7 +47,9 @@ public:
     TQParser* QParser1;
 
     /// "Evaluate ": evaluates the text of Edit2 and shows the result or
-    /// "Syntax Error" in Edit1. Evaluation errors propagate as Exception.
+    /// "Syntax Error" in Edit1; the tool tip of Edit1 then explains the
+    /// syntax error, until the next evaluation shows a text. Evaluation
+    /// errors propagate as Exception and leave Edit1 as it was.
     void Button1Click();
     /// "Exit": asks the application to terminate.
     void Button4Click();
@@ -63,7 +65,13 @@ protected:
 
 private:
     void ApplyStayOnTop(bool on);
+    /// Shows a text in Edit1 from its beginning, with the tool tip (or none).
+    void ShowResult(const QString& text, const QString& toolTip);
 };
+
+/// The tool tip of Edit1 after a syntax error: the column, the rule and the
+/// suggestion, as rich text.
+QString ExplanationToolTip(const TSyntaxExplanation& explanation);
 
 /// The one main window of the program, created by main().
 extern TForm2* Form2;

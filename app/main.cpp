@@ -1,11 +1,4 @@
 #include "app/EvaluatorApplication.h"
 
-#include <QApplication>
-
-// The evaluator window. It takes no command line of its own; QApplication
-// consumes Qt's standard options.
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return RunEvaluator(app);
-}
+// The evaluator window; QApplication takes Qt's standard options.
+int main(int argc, char** argv) { return EvaluatorMain(argc, argv); }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -107,6 +108,13 @@ private slots:
         QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.2.1.56"));
         QCOMPARE(QApplication::applicationName(), QStringLiteral("quorvane-evaluator"));
         QCOMPARE(Application().Title(), std::string("Quorvane Expression-Evaluator"));
+        // Docks match the running window with its desktop entry: by the file
+        // name (Wayland's app id) or by the window class, which X11 takes from
+        // the application name.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.quorvane.Evaluator"));
+        QFile entry(QStringLiteral(QUORVANE_APP_SOURCE_DIR "/io.github.quorvane.Evaluator.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QVERIFY(QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')).contains(QStringLiteral("StartupWMClass=") + QApplication::applicationName()));
     }
 
     void windowAndControls()
@@ -116,6 +124,11 @@ private slots:
         QCOMPARE(f.objectName(), QStringLiteral("Form2"));
         QCOMPARE(f.frameGeometry().topLeft(), QPoint(192, 107));
         QVERIFY(f.width() >= 369 && f.height() >= 177); // every control fits
+        // The border is sizeable, but not below the designed size.
+        QCOMPARE(f.minimumSize(), QSize(382, 186));
+        QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        f.resize(100, 50);
+        QCOMPARE(f.size(), QSize(382, 186));
 
         struct Label { QLabel* Widget; const char* Name; const char* Caption; QPoint Pos; };
         const Label labels[] = {
@@ -264,6 +277,37 @@ private slots:
         Evaluate(expression);
         QCOMPARE(FForm->Edit1->text(), shown);
         QVERIFY(FShown.empty());
+    }
+
+    // A syntax error is explained in the tool tip of the result box, until
+    // the next evaluation shows a text; a failed evaluation changes neither.
+    void syntaxErrorIsExplainedInTheToolTip()
+    {
+        TForm2& f = *FForm;
+        Evaluate(QStringLiteral("2*-3"));
+        QCOMPARE(f.Edit1->text(), QStringLiteral("Syntax Error"));
+        const QString tip = f.Edit1->toolTip();
+        QVERIFY2(tip.contains(QStringLiteral("Column 3: A sign directly after the operator &quot;*&quot;")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("Suggestion: 2*(-3)")), qPrintable(tip));
+        Evaluate(QStringLiteral("1/0"));
+        QCOMPARE(FShown.size(), std::size_t(1));
+        QCOMPARE(f.Edit1->text(), QStringLiteral("Syntax Error"));
+        QCOMPARE(f.Edit1->toolTip(), tip);
+        Evaluate(QStringLiteral("x<1"));
+        QVERIFY(f.Edit1->toolTip().contains(QStringLiteral("&quot;&lt;&quot;")));
+        Evaluate(QStringLiteral("1+1"));
+        QCOMPARE(f.Edit1->text(), QStringLiteral("2"));
+        QVERIFY(f.Edit1->toolTip().isEmpty());
+    }
+
+    // A result wider than the box shows its leading digits.
+    void longResultShowsItsBeginning()
+    {
+        TForm2& f = *FForm;
+        Evaluate(QStringLiteral("2^1000"));
+        QVERIFY(f.Edit1->text().startsWith(QStringLiteral("107150860718626732")));
+        QVERIFY(f.Edit1->fontMetrics().horizontalAdvance(f.Edit1->text()) > f.Edit1->width());
+        QCOMPARE(f.Edit1->cursorPosition(), 0);
     }
 
     // The expression box takes text of any length, and all of it reaches the
