@@ -24,10 +24,10 @@ _quorvane()
     local commands="eval plot html"
     local general="-h --help --version"
     local eval_options="-h --help --version -p --precision -x -a -b -c -d
-        --decimal-symbol --convert --separator --tree --json"
+        --decimal-symbol --convert --separator --tree --json --explain"
     local plot_options="-h --help --version -o --output --form -e --expression --color --step
         --x-from --x-to --y-from --y-to --width --height --grid --grid-color
-        --grid-space --no-cross --cross-color --background --lines
+        --grid-space --no-cross --cross-color --background --lines --points
         --y-max-difference --no-clear --json"
     local html_options="-h --help --version --start --value --end --json"
     local html_commands="title text html links images vars"
@@ -74,9 +74,9 @@ _quorvane()
         plot)
             case $prev in
                 -o|--output|--form) _quorvane_files; return 0 ;;
-                --grid-color|--cross-color|--background)
+                --color|--grid-color|--cross-color|--background)
                     COMPREPLY=($(compgen -W "$colours" -- "$cur")); return 0 ;;
-                -e|--expression|--color|--step|--x-from|--x-to|--y-from|--y-to|\
+                -e|--expression|--step|--x-from|--x-to|--y-from|--y-to|\
                 --width|--height|--grid-space|--y-max-difference) return 0 ;;
             esac
             [[ $cur == -* ]] && COMPREPLY=($(compgen -W "$plot_options" -- "$cur"))

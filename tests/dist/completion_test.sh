@@ -45,6 +45,7 @@ expect $'html\nimages\nlinks\ntext\ntitle\nvars' html --json ''
 expect links html li
 expect vars html --start 'var ' v
 expect clSilver plot --grid-color clSil
+expect clRed plot --color clRe
 # Values of options and expressions after -- are the user's own.
 expect '' eval -p ''
 expect '' eval -- --pre
