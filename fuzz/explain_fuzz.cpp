@@ -8,26 +8,9 @@
 #include "platform/Utf8.h"
 #include "plot/QParser.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
-
-namespace {
-
-// Characters as the explanation counts them: a byte that is no UTF-8 is one.
-int Characters(const std::string& text)
-{
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); ++n) {
-        char32_t c = 0;
-        i += std::max<std::size_t>(DecodeUtf8Character(std::string_view(text).substr(i), c), 1);
-    }
-    return n;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -55,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    const int characters = Characters(text);
+    const int characters = static_cast<int>(Utf8CharacterCount(text));
     if (e.Message.empty() || e.Column < 1 || e.Length < 0)
         __builtin_trap();
     if (characters == 0 ? e.Column != 1 || e.Length != 0 : e.Length == 0 || e.Column + e.Length - 1 > characters)

@@ -82,20 +82,9 @@ void TokeniseWord(const std::string& text, std::size_t begin, std::size_t end, s
 // an exponent where digits follow its letter (and its sign).
 std::size_t NumberEnd(const std::string& text, std::size_t i, char platform)
 {
-    const std::size_t n = text.size();
-    while (i < n && (IsDigit(text[i]) || IsSeparator(text[i], platform)))
+    while (i < text.size() && (IsDigit(text[i]) || IsSeparator(text[i], platform)))
         ++i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < n && IsDigit(text[j])) {
-            while (j < n && IsDigit(text[j]))
-                ++j;
-            i = j;
-        }
-    }
-    return i;
+    return ExponentEnd(text, i);
 }
 
 } // namespace

@@ -366,19 +366,22 @@ std::size_t ExtendedNumberLength(std::string_view text)
     if (i < n && text[i] == '.')
         for (++i; i < n && IsDigit(text[i]); ++i)
             digits = true;
-    if (!digits)
-        return 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < n && IsDigit(text[j])) {
-            while (j < n && IsDigit(text[j]))
-                ++j;
-            i = j;
-        }
-    }
-    return i;
+    return digits ? ExponentEnd(text, i) : 0;
+}
+
+std::size_t ExponentEnd(std::string_view text, std::size_t at)
+{
+    const std::size_t n = text.size();
+    if (at >= n || (text[at] != 'e' && text[at] != 'E'))
+        return at;
+    std::size_t j = at + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-'))
+        ++j;
+    if (j == n || !IsDigit(text[j]))
+        return at;
+    while (j < n && IsDigit(text[j]))
+        ++j;
+    return j;
 }
 
 long double TextToExtended(const std::string& text)

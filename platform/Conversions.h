@@ -32,6 +32,11 @@ QUORVANE_EXPORT std::string FloatToStr(double value, char separator);
 /// extended range raises EOverflow.
 QUORVANE_EXPORT long double TextToExtended(const std::string& text);
 
+/// Where an exponent that may start at position at of text ends: past the
+/// digits that follow "e" or "E" and an optional sign; at itself when no
+/// digit follows, and then the letter is no exponent.
+QUORVANE_EXPORT std::size_t ExponentEnd(std::string_view text, std::size_t at);
+
 /// How many bytes at the start of text TextToExtended reads as its number
 /// (white space and sign included); 0 when it finds no number there, and
 /// reads the text as 0.

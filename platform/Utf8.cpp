@@ -22,3 +22,14 @@ std::size_t DecodeUtf8Character(std::string_view text, char32_t& character)
     character = c;
     return length;
 }
+
+std::size_t Utf8CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        char32_t c = 0;
+        const std::size_t length = DecodeUtf8Character(text.substr(i), c);
+        i += length == 0 ? 1 : length;
+    }
+    return count;
+}

@@ -11,3 +11,7 @@
 /// an overlong form, a surrogate or a value beyond U+10FFFF). Texts of the
 /// components are bytes; this is how they are read as characters.
 QUORVANE_EXPORT std::size_t DecodeUtf8Character(std::string_view text, char32_t& character);
+
+/// The number of characters in text, as the components count columns: each
+/// well-formed UTF-8 character one, and each byte that is none one.
+QUORVANE_EXPORT std::size_t Utf8CharacterCount(std::string_view text);

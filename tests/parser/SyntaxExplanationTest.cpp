@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,17 +34,6 @@ protected:
 
     TQParser Parser{nullptr};
 };
-
-// Characters as the explanation counts them: a byte that is no UTF-8 is one.
-int Characters(const std::string& text)
-{
-    int n = 0;
-    for (std::size_t i = 0; i < text.size(); ++n) {
-        char32_t c = 0;
-        i += std::max<std::size_t>(DecodeUtf8Character(std::string_view(text).substr(i), c), 1);
-    }
-    return n;
-}
 
 struct TExplainedCase {
     const char* Text;
@@ -251,7 +238,7 @@ TEST_F(SyntaxExplanation, EveryRefusalIsExplainedAndEverySuggestionAccepted)
             }
             ++refused;
             const TSyntaxExplanation e = Parser.SyntaxErrorExplanation();
-            const int characters = Characters(text);
+            const int characters = static_cast<int>(Utf8CharacterCount(text));
             EXPECT_GE(e.Column, 1) << text;
             EXPECT_TRUE(characters == 0 ? e.Length == 0 : e.Length >= 1 && e.Column + e.Length - 1 <= characters) << text;
             EXPECT_FALSE(e.Message.empty()) << text;
