@@ -231,7 +231,9 @@ void TForm2::Button1Click()
 QString ExplanationToolTip(const TSyntaxExplanation& e)
 {
     // Rich text, so a long message wraps; the texts are escaped as such.
-    QString tip = QStringLiteral("<p>Column %1: %2</p>").arg(e.Column).arg(QString::fromStdString(e.Message).toHtmlEscaped());
+    QString tip = QStringLiteral("<p>Column %1: %2</p>")
+                      .arg(e.Column)
+                      .arg(QString::fromStdString(e.Message).toHtmlEscaped());
     if (!e.Suggestion.empty())
         tip += QStringLiteral("<p>Suggestion: %1</p>").arg(QString::fromStdString(e.Suggestion).toHtmlEscaped());
     return tip;

@@ -2,8 +2,8 @@
 
 #include "parser/TParserPipeline.h"
 #include "parser/TQParser.h"
-#include "platform/Exception.h"
 #include "platform/Conversions.h"
+#include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "platform/QuorvaneVersion.h"
 #include "platform/Utf8.h"
@@ -114,8 +114,9 @@ public:
                     // The nearest double; JSON has no NAN or INF, which "result" names.
                     const double number = static_cast<double>(value);
                     json["value"] = std::isfinite(number) ? nlohmann::json(number) : nlohmann::json(nullptr);
-                } else
+                } else {
                     FOut << FParser.ErgebnisString() << "\n";
+                }
             } catch (const Exception& e) {
                 Note(TOutcome::Failed);
                 if (FOptions.Json)
@@ -139,8 +140,8 @@ public:
         const TSyntaxExplanation explanation{1, 0, "The line is longer than " + std::to_string(MaxInputLine) +
                                                        " bytes, more than an expression can be.", ""};
         if (FOptions.Json)
-            WriteJsonLine(FOut, {{"expression", start}, {"normalized", nullptr}, {"tree", nullptr},
-                                 {"syntax_error", true}, {"line_too_long", true}, {"explanation", ExplanationJson(explanation)}});
+            WriteJsonLine(FOut, {{"expression", start}, {"normalized", nullptr}, {"tree", nullptr}, {"syntax_error", true},
+                                 {"line_too_long", true}, {"explanation", ExplanationJson(explanation)}});
         else
             FOut << "Syntax Error\n";
         if (FExplain)
@@ -475,8 +476,11 @@ std::string ExplanationText(const std::string& expression, const TSyntaxExplanat
         line += shown[k];
     if (end < n)
         line += "...";
-    const std::size_t marks = std::max<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(std::max(e.Length, 0)), end > at ? end - at : 0), 1);
-    std::string text = line + "\n  " + std::string((begin > 0 ? 3 : 0) + at - std::min(at, begin), ' ') + std::string(marks, '^') + "\n";
+    // At least one mark, none past the part shown.
+    const std::size_t length = static_cast<std::size_t>(std::max(e.Length, 0));
+    const std::size_t marks = std::max<std::size_t>(std::min(length, end > at ? end - at : 0), 1);
+    const std::size_t indent = (begin > 0 ? 3 : 0) + at - std::min(at, begin);
+    std::string text = line + "\n  " + std::string(indent, ' ') + std::string(marks, '^') + "\n";
     text += "  " + e.Message + "\n";
     if (!e.Suggestion.empty())
         text += "  Suggestion: " + Abbreviated(e.Suggestion) + "\n";

@@ -270,13 +270,17 @@ public:
 private:
     std::string Quoted(std::size_t begin, std::size_t end) const;
     std::string QuotedToken(std::size_t i) const { return Quoted(FTokens[i].Begin, FTokens[i].End); }
-    std::string_view TextOf(const TToken& t) const { return std::string_view(FView.Text).substr(t.Begin, t.End - t.Begin); }
+    std::string_view TextOf(const TToken& t) const
+    {
+        return std::string_view(FView.Text).substr(t.Begin, t.End - t.Begin);
+    }
     std::string OperatorName(std::size_t i) const
     {
         return FTokens[i].Kind == TKind::Mod ? std::string("\"mod\"") : "the operator " + QuotedToken(i);
     }
 
-    std::size_t Add(std::size_t begin, std::size_t end, std::string message, std::vector<TEdit> fix = {}, bool lexical = false)
+    std::size_t Add(std::size_t begin, std::size_t end, std::string message, std::vector<TEdit> fix = {},
+                    bool lexical = false)
     {
         FProblems.push_back({begin, end, std::move(message), std::move(fix), lexical});
         return FProblems.size() - 1;
@@ -387,13 +391,14 @@ void TExplainer::CheckNumber(std::size_t i)
         const std::string seen = converted ? FStages.LandDot() : std::string(1, separator);
         if (seen != platform) {
             separatorMessage = converted ? "Every \".\" and \",\" becomes the decimal symbol \"" + seen +
-                                               "\", but numbers are read with \"" + platform + "\", so " + QuotedToken(i) +
-                                               " cannot be read as a number."
-                                         : "The decimal separator in effect is \"" + platform + "\"; " + QuotedToken(i) +
-                                               " uses \"" + std::string(1, separator) + "\".";
+                                               "\", but numbers are read with \"" + platform + "\", so " +
+                                               QuotedToken(i) + " cannot be read as a number."
+                                         : "The decimal separator in effect is \"" + platform + "\"; " +
+                                               QuotedToken(i) + " uses \"" + std::string(1, separator) + "\".";
             // 1,000 may be a thousand or one; and where "." and "," are both
             // converted to a symbol numbers cannot hold, none can be typed.
-            const bool grouping = e == std::string::npos && separatorAt >= 1 && separatorAt <= 3 && number.size() - separatorAt - 1 == 3;
+            const bool grouping =
+                e == std::string::npos && separatorAt >= 1 && separatorAt <= 3 && number.size() - separatorAt - 1 == 3;
             const bool typeable = !FStages.Convert() || (FPlatform != '.' && FPlatform != ',');
             if (grouping || !typeable) {
                 AddAt(i, separatorMessage);
@@ -411,7 +416,8 @@ void TExplainer::CheckNumber(std::size_t i)
             return;
         }
         if (BeyondDouble(value)) {
-            AddAt(i, "The number " + QuotedToken(i) + " is larger than any number that can be written (about 1.8E308).");
+            AddAt(i,
+                  "The number " + QuotedToken(i) + " is larger than any number that can be written (about 1.8E308).");
             return;
         }
         const std::string canonical = FloatToStr(RoundToDouble(value), FPlatform);
@@ -431,15 +437,18 @@ void TExplainer::CheckNumber(std::size_t i)
                                (i + 1 == FTokens.size() || FTokens[i + 1].Kind == TKind::Close);
             if (!alone)
                 quotient = "(" + quotient + ")";
-            AddAt(i, "Numbers below 0" + platform + "0001 cannot be written as numbers, since their exponent would be read as a subtraction; " +
-                         QuotedToken(i) + " is written as a quotient, " + quotient + ".",
+            AddAt(i,
+                  "Numbers below 0" + platform +
+                      "0001 cannot be written as numbers, since their exponent would be read as a subtraction; " +
+                      QuotedToken(i) + " is written as a quotient, " + quotient + ".",
                   {{token.Begin, token.End, quotient}});
             return;
         }
         if (nonZero && digits.size() > 15) {
             std::string kept;
             long long keptScale = 0;
-            const bool exact = SignificantDigits(canonical, FPlatform, kept, keptScale) && kept == digits && keptScale == scale;
+            const bool exact =
+                SignificantDigits(canonical, FPlatform, kept, keptScale) && kept == digits && keptScale == scale;
             // A rounded integer would be another number: none is offered.
             if (!exact && scale >= 0) {
                 AddAt(i, "The integer " + QuotedToken(i) +
@@ -447,15 +456,17 @@ void TExplainer::CheckNumber(std::size_t i)
                 return;
             }
             if (!exact) {
-                AddAt(i, "Numbers are written with at most 15 significant digits: " + QuotedToken(i) + " rounds to \"" + canonical + "\".",
+                AddAt(i,
+                      "Numbers are written with at most 15 significant digits: " + QuotedToken(i) + " rounds to \"" +
+                          canonical + "\".",
                       {{token.Begin, token.End, canonical}});
                 return;
             }
         }
         AddAt(i,
-              !separatorMessage.empty()
-                  ? separatorMessage
-                  : "Numbers are written as the parser writes them: " + QuotedToken(i) + " is written \"" + canonical + "\".",
+              !separatorMessage.empty() ? separatorMessage
+                                        : "Numbers are written as the parser writes them: " + QuotedToken(i) +
+                                              " is written \"" + canonical + "\".",
               {{token.Begin, token.End, canonical}});
     } catch (const Exception&) {
         AddAt(i, "The number " + QuotedToken(i) + " cannot be read.");
@@ -468,8 +479,9 @@ void TExplainer::CheckWord(std::size_t i)
     const std::string_view word = TextOf(token);
     if (token.Problem == TWordProblem::LowerCode) {
         const std::string lower(1, LowerAscii(word[0]));
-        FWordProblem[i] = AddAt(i, "Function codes are written in lower case: \"" + std::string(word) + "#\" is \"" + lower + "#\".",
-                                {{token.Begin, token.End, lower}});
+        FWordProblem[i] =
+            AddAt(i, "Function codes are written in lower case: \"" + std::string(word) + "#\" is \"" + lower + "#\".",
+                  {{token.Begin, token.End, lower}});
         return;
     }
     if (token.Problem == TWordProblem::Product) {
@@ -478,7 +490,9 @@ void TExplainer::CheckWord(std::size_t i)
         std::string product;
         for (const std::string_view part : parts)
             product += (product.empty() ? "" : "*") + std::string(part);
-        FWordProblem[i] = AddAt(i, "The name " + QuotedToken(i) + " is unknown; a product of names is written with \"*\", as in " + product + ".",
+        FWordProblem[i] = AddAt(i,
+                                "The name " + QuotedToken(i) +
+                                    " is unknown; a product of names is written with \"*\", as in " + product + ".",
                                 {{token.Begin, token.End, product}});
         return;
     }
@@ -492,10 +506,11 @@ void TExplainer::CheckWord(std::size_t i)
         hint = "; e^x raises the 8-digit constant e";
     else if (lower.size() > 3 && (lower[0] == 'a' || lower.back() == 'h'))
         hint = "; there are no inverse or hyperbolic functions";
-    FWordProblem[i] = AddAt(i, "The name " + QuotedToken(i) +
-                                   " is unknown: the functions are sin, cos, tan, ln, lg and abs, the variables x, a, b, c and d, "
-                                   "the constants pi and e, and mod is the remainder operator" +
-                                   hint + ".");
+    FWordProblem[i] =
+        AddAt(i, "The name " + QuotedToken(i) +
+                     " is unknown: the functions are sin, cos, tan, ln, lg and abs, the variables x, a, b, c and d, "
+                     "the constants pi and e, and mod is the remainder operator" +
+                     hint + ".");
 }
 
 TKind TExplainer::CheckForeign(std::size_t i, char& op, std::size_t& last)
@@ -504,9 +519,10 @@ TKind TExplainer::CheckForeign(std::size_t i, char& op, std::size_t& last)
     last = i;
     if (token.Character == 0) {
         char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(FView.Text[token.Begin])));
-        Add(token.Begin, token.End, std::string("The byte ") + byte + " is not a character of the language (the text is not UTF-8).",
-            {}, true);
+        std::snprintf(byte, sizeof byte, "0x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(FView.Text[token.Begin])));
+        Add(token.Begin, token.End,
+            std::string("The byte ") + byte + " is not a character of the language (the text is not UTF-8).", {}, true);
         return TKind::Other;
     }
     for (const TForeign& f : ForeignCharacters) {
@@ -514,7 +530,8 @@ TKind TExplainer::CheckForeign(std::size_t i, char& op, std::size_t& last)
             continue;
         const std::string ascii = f.Ascii;
         Add(token.Begin, token.End,
-            std::string(f.Name) + " is not part of the language; write " + (ascii == " " ? "a blank" : "\"" + ascii + "\"") + " instead.",
+            std::string(f.Name) + " is not part of the language; write " +
+                (ascii == " " ? "a blank" : "\"" + ascii + "\"") + " instead.",
             {{token.Begin, token.End, ascii}}, true);
         if (ascii == " ")
             return TKind::Other;
@@ -528,7 +545,8 @@ TKind TExplainer::CheckForeign(std::size_t i, char& op, std::size_t& last)
         std::string digits;
         const bool negative = token.Character == SuperscriptMinus;
         std::size_t k = negative ? i + 1 : i;
-        for (; k < FTokens.size() && FTokens[k].Kind == TKind::Other && SuperscriptDigit(FTokens[k].Character) >= 0; ++k)
+        for (; k < FTokens.size() && FTokens[k].Kind == TKind::Other && SuperscriptDigit(FTokens[k].Character) >= 0;
+             ++k)
             digits += static_cast<char>('0' + SuperscriptDigit(FTokens[k].Character));
         if (digits.empty()) {
             Add(token.Begin, token.End, "The superscript minus (U+207B) is not part of the language.", {}, true);
@@ -537,21 +555,24 @@ TKind TExplainer::CheckForeign(std::size_t i, char& op, std::size_t& last)
         last = k - 1;
         const std::string power = negative ? "^(-" + digits + ")" : "^" + digits;
         Add(token.Begin, FTokens[last].End,
-            "Superscripts are not part of the language; a power is written with \"^\": " + Quoted(token.Begin, FTokens[last].End) +
-                " is \"" + power + "\".",
+            "Superscripts are not part of the language; a power is written with \"^\": " +
+                Quoted(token.Begin, FTokens[last].End) + " is \"" + power + "\".",
             {{token.Begin, FTokens[last].End, power}}, true);
         return TKind::Other;
     }
     const std::string shown = FView.Text.substr(token.Begin, token.End - token.Begin);
     const char32_t c = token.Character;
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-        Add(token.Begin, token.End, "The control character " + CodePoint(c) + " is not part of the language.", {}, true);
+        Add(token.Begin, token.End, "The control character " + CodePoint(c) + " is not part of the language.", {},
+            true);
     else if (c == '=' && i + 1 == FTokens.size())
-        Add(token.Begin, token.End, "An expression is written without \"=\" at its end.", {{token.Begin, token.End, ""}}, true);
+        Add(token.Begin, token.End, "An expression is written without \"=\" at its end.",
+            {{token.Begin, token.End, ""}}, true);
     else if (c < 0x80 && IsSeparator(static_cast<char>(c), FPlatform))
         Add(token.Begin, token.End, "The decimal separator \"" + shown + "\" stands outside a number.", {}, true);
     else
-        Add(token.Begin, token.End, "The character \"" + shown + "\" (" + CodePoint(c) + ") is not part of the language.", {}, true);
+        Add(token.Begin, token.End,
+            "The character \"" + shown + "\" (" + CodePoint(c) + ") is not part of the language.", {}, true);
     return TKind::Other;
 }
 
@@ -593,7 +614,8 @@ void TExplainer::ImpliedProduct(std::size_t i)
     if (leftWord || rightWord) {
         // A word has a problem of its own; where it is a product of names,
         // the "*" before or after it joins that problem's mending.
-        const bool products = (!leftWord || left.Problem == TWordProblem::Product) && (!rightWord || right.Problem == TWordProblem::Product);
+        const bool products = (!leftWord || left.Problem == TWordProblem::Product) &&
+                              (!rightWord || right.Problem == TWordProblem::Product);
         const std::size_t problem = FWordProblem[leftWord ? FPrevious : i];
         if (products && !ambiguous && problem != None)
             FProblems[problem].Fix.push_back({left.End, left.End, "*", true});
@@ -636,10 +658,12 @@ void TExplainer::StartOperand(std::size_t i)
 void TExplainer::NeedsOperand()
 {
     if (FContext == TContext::Function)
-        AddAt(FContextToken, "The function " + QuotedToken(FContextToken) + " needs an argument after it, as in sin(x).");
+        AddAt(FContextToken,
+              "The function " + QuotedToken(FContextToken) + " needs an argument after it, as in sin(x).");
     else if (FContext == TContext::Operator || FContext == TContext::Sign || FContext == TContext::LeadingMinus)
         AddAt(FContextToken, "Nothing follows " +
-                                 (FContext == TContext::Operator ? OperatorName(FContextToken) : "the sign " + QuotedToken(FContextToken)) +
+                                 (FContext == TContext::Operator ? OperatorName(FContextToken)
+                                                                 : "the sign " + QuotedToken(FContextToken)) +
                                  ".");
 }
 
@@ -683,7 +707,8 @@ void TExplainer::Walk()
             StartOperand(i);
             if (token.Kind == TKind::Open && FMatch[i] != None && i + 1 < n && FTokens[i + 1].Kind == TKind::Open &&
                 FMatch[i + 1] != None && FMatch[i + 1] + 1 == FMatch[i] && FTokens[FMatch[i]].Kind == TKind::Close)
-                Add(token.Begin, FTokens[FMatch[i]].End, "A part may be enclosed in one pair of parentheses only; here there are two.",
+                Add(token.Begin, FTokens[FMatch[i]].End,
+                    "A part may be enclosed in one pair of parentheses only; here there are two.",
                     {{token.Begin, token.End, ""}, {FTokens[FMatch[i]].Begin, FTokens[FMatch[i]].End, ""}});
             else if (FMatch[i] == i + 1)
                 Add(token.Begin, FTokens[i + 1].End, "There is nothing between \"(\" and \")\".");
@@ -736,13 +761,15 @@ void TExplainer::Walk()
                     std::vector<TEdit> fix;
                     if (FContext != TContext::Function)
                         fix.push_back({token.Begin, token.End, ""});
-                    AddAt(i, "A \"+\" sign directly after " + after + " is not allowed; it can be left out.", std::move(fix));
+                    AddAt(i, "A \"+\" sign directly after " + after + " is not allowed; it can be left out.",
+                          std::move(fix));
                     break;
                 }
                 std::vector<TEdit> fix;
                 if (const std::size_t end = OperandEnd(i + 1); end != None)
                     fix = {{token.Begin, token.Begin, "("}, {FTokens[end - 1].End, FTokens[end - 1].End, ")", true}};
-                AddAt(i, "A sign directly after " + after + " must be put in parentheses with its operand, as in (-3).", std::move(fix));
+                AddAt(i, "A sign directly after " + after + " must be put in parentheses with its operand, as in (-3).",
+                      std::move(fix));
                 if (FContext == TContext::Operator) {
                     FOperand.Start = i;
                     FOperand.After = FTokens[FContextToken].Op;
@@ -756,8 +783,8 @@ void TExplainer::Walk()
                 AddAt(i, "A number is written without a \"+\" sign.", {{token.Begin, token.End, ""}});
                 break;
             }
-            if (op == '*' && FContext == TContext::Operator && FContextToken + 1 == i && FTokens[FContextToken].Op == '*' &&
-                FTokens[FContextToken].End == token.Begin) {
+            if (op == '*' && FContext == TContext::Operator && FContextToken + 1 == i &&
+                FTokens[FContextToken].Op == '*' && FTokens[FContextToken].End == token.Begin) {
                 Add(FTokens[FContextToken].Begin, token.End, "A power is written with \"^\", not \"**\".",
                     {{FTokens[FContextToken].Begin, token.End, "^"}});
                 FTokens[FContextToken].Op = '^';
@@ -770,13 +797,13 @@ void TExplainer::Walk()
             else
                 Add(FTokens[FContextToken].Begin, token.End,
                     "Nothing stands between " +
-                        (FContext == TContext::Operator ? OperatorName(FContextToken) : "the sign " + QuotedToken(FContextToken)) +
+                        (FContext == TContext::Operator ? OperatorName(FContextToken)
+                                                        : "the sign " + QuotedToken(FContextToken)) +
                         " and " + OperatorName(i) + ".");
             FContext = TContext::Operator;
             FContextToken = i;
             break;
-        case TKind::Other:
-            break;
+        case TKind::Other: break;
         }
         FPrevious = i;
         FStray = false;
@@ -786,7 +813,8 @@ void TExplainer::Walk()
     // A "(" without a partner: its ")" is taken to belong at the end.
     for (std::size_t i = 0; i < n; ++i)
         if (IsOpening(FTokens[i]) && FMatch[i] == None)
-            AddAt(i, "This " + QuotedToken(i) + " has no matching \")\".", {{FView.Text.size(), FView.Text.size(), ")", true}});
+            AddAt(i, "This " + QuotedToken(i) + " has no matching \")\".",
+                  {{FView.Text.size(), FView.Text.size(), ")", true}});
 }
 
 bool Mendable(const std::vector<TProblem>& problems)
@@ -848,7 +876,8 @@ TSyntaxExplanation ExplainSyntaxError(const std::string& text, const std::string
         stages.NormalisedLength(view.Text) > TParserPipeline::MaxExpressionLength) {
         explanation.Column = 1;
         explanation.Length = characters;
-        explanation.Message = "The expression is longer than the limit of " + std::to_string(TParserPipeline::MaxExpressionLength) +
+        explanation.Message = "The expression is longer than the limit of " +
+                              std::to_string(TParserPipeline::MaxExpressionLength) +
                               " characters, counted without blanks and with the function names coded.";
         return explanation;
     }

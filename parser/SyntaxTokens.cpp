@@ -62,8 +62,8 @@ void TokeniseWord(const std::string& text, std::size_t begin, std::size_t end, s
         TWordProblem problem = TWordProblem::Unknown;
         if (pieces.size() == 1 && SplitIntoNames(word, parts))
             problem = TWordProblem::Product;
-        else if (word.size() == 1 && std::string_view("STNGR").find(word[0]) != std::string_view::npos && end < text.size() &&
-                 text[end] == '#')
+        else if (word.size() == 1 && std::string_view("STNGR").find(word[0]) != std::string_view::npos &&
+                 end < text.size() && text[end] == '#')
             problem = TWordProblem::LowerCode;
         tokens.push_back({TKind::Word, begin, end, 0, problem});
         return;

@@ -114,7 +114,8 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.quorvane.Evaluator"));
         QFile entry(QStringLiteral(QUORVANE_APP_SOURCE_DIR "/io.github.quorvane.Evaluator.desktop"));
         QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
-        QVERIFY(QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')).contains(QStringLiteral("StartupWMClass=") + QApplication::applicationName()));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("StartupWMClass=") + QApplication::applicationName()));
     }
 
     void windowAndControls()
@@ -287,7 +288,8 @@ private slots:
         Evaluate(QStringLiteral("2*-3"));
         QCOMPARE(f.Edit1->text(), QStringLiteral("Syntax Error"));
         const QString tip = f.Edit1->toolTip();
-        QVERIFY2(tip.contains(QStringLiteral("Column 3: A sign directly after the operator &quot;*&quot;")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("Column 3: A sign directly after the operator &quot;*&quot;")),
+                 qPrintable(tip));
         QVERIFY2(tip.contains(QStringLiteral("Suggestion: 2*(-3)")), qPrintable(tip));
         Evaluate(QStringLiteral("1/0"));
         QCOMPARE(FShown.size(), std::size_t(1));

@@ -118,8 +118,8 @@ TEST_F(SyntaxExplanation, NamesThePlaceTheRuleAndTheCorrection)
         {"sin", 1, 3, "", "needs an argument", "a function alone"},
         {"sin()", 4, 2, "", "nothing between", "empty parentheses"},
         {"2**3", 2, 2, "2^3", "\"^\"", "a power written as in other languages"},
-        {"2\xC3\x97" "3", 2, 1, "2*3", "U+00D7", "the multiplication sign"},
-        {"2\xE2\x88\x92" "3", 2, 1, "2-3", "U+2212", "the minus sign"},
+        {"2\u00D73", 2, 1, "2*3", "U+00D7", "the multiplication sign"},
+        {"2\u22123", 2, 1, "2-3", "U+2212", "the minus sign"},
         {"2\xCF\x80", 2, 1, "2*pi", "U+03C0", "pi as a letter"},
         {"x\xC2\xB2", 2, 1, "x^2", "power", "a superscript"},
         {"x\xE2\x81\xBB\xC2\xB9", 2, 2, "x^(-1)", "power", "a negative superscript"},
@@ -218,10 +218,11 @@ TEST_F(SyntaxExplanation, AnOverlongTextIsNamedAsSuch)
 // suggestion is one the parser accepts.
 TEST_F(SyntaxExplanation, EveryRefusalIsExplainedAndEverySuggestionAccepted)
 {
-    const char* const pieces[] = {"1",   "2.5", "0",    "1.0",  ".5",  "1e5",  "1E-5",      "x",    "pi",  "e",  "a",
-                                  "sin", "cos", "ln",   "mod",  "abs", "(",    ")",         "(",    ")",   "+",  "-",
-                                  "*",   "/",   "^",    " ",    "2",   "10",   "sqrt",      "#",    "s",   "S",  "xy",
-                                  "007", ",",   "1,5",  "E",    "**",  "=",    "\xC3\x97",  "\xCF\x80", "\xC2\xB2", "\t", "\xFF"};
+    const char* const pieces[] = {"1",  "2.5",  "0",   "1.0",      ".5",       "1e5",      "1E-5", "x",   "pi",
+                                  "e",  "a",    "sin", "cos",      "ln",       "mod",      "abs",  "(",   ")",
+                                  "(",  ")",    "+",   "-",        "*",        "/",        "^",    " ",   "2",
+                                  "10", "sqrt", "#",   "s",        "S",        "xy",       "007",  ",",   "1,5",
+                                  "E",  "**",   "=",   "\xC3\x97", "\xCF\x80", "\xC2\xB2", "\t",   "\xFF"};
     std::mt19937 random(20);
     int refused = 0, suggested = 0;
     for (const char separator : {'.', ','})
@@ -240,7 +241,8 @@ TEST_F(SyntaxExplanation, EveryRefusalIsExplainedAndEverySuggestionAccepted)
             const TSyntaxExplanation e = Parser.SyntaxErrorExplanation();
             const int characters = static_cast<int>(Utf8CharacterCount(text));
             EXPECT_GE(e.Column, 1) << text;
-            EXPECT_TRUE(characters == 0 ? e.Length == 0 : e.Length >= 1 && e.Column + e.Length - 1 <= characters) << text;
+            EXPECT_TRUE(characters == 0 ? e.Length == 0 : e.Length >= 1 && e.Column + e.Length - 1 <= characters)
+                << text;
             EXPECT_FALSE(e.Message.empty()) << text;
             if (!e.Suggestion.empty()) {
                 ++suggested;
