@@ -161,10 +161,11 @@ std::vector<std::string> CurveColours(const std::vector<std::string>& texts)
 const std::vector<std::string>& CurveSteps(const std::vector<std::string>& texts)
 {
     const std::string separator(1, DecimalSeparator());
+    const std::string example = separator == "." ? "0.1" : "0.1 or 0" + separator + "1";
     for (const std::string& text : texts)
         if (!text.empty() && !ReadsWhollyAsNumber(text, separator, false))
-            throw TUsageError{"--step " + Abbreviated(text) + ": a step is a number of world units, such as 0.1 (or 0" +
-                              separator + "1), or empty for every pixel column"};
+            throw TUsageError{"--step " + Abbreviated(text) + ": a step is a number of world units, such as " + example +
+                              ", or empty for every pixel column"};
     return texts;
 }
 
