@@ -248,8 +248,24 @@ std::string PowerOfTen(long long k)
     return k <= 14 ? "1" + std::string(static_cast<std::size_t>(k), '0') : "1E" + std::to_string(k);
 }
 
-// Quoted texts in messages are cut to this many bytes around the middle.
+// Texts in messages are cut to this many bytes around the middle.
 constexpr std::size_t MaxQuoted = 40;
+
+// text, or its start and end around "..." when it is longer than MaxQuoted
+// (cut between UTF-8 characters).
+std::string Cut(std::string_view text)
+{
+    if (text.size() <= MaxQuoted)
+        return std::string(text);
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    std::size_t head = MaxQuoted / 2;
+    while (head > 0 && continuation(text[head]))
+        --head;
+    std::size_t tail = text.size() - MaxQuoted / 2;
+    while (tail < text.size() && continuation(text[tail]))
+        ++tail;
+    return std::string(text.substr(0, head)) + "..." + std::string(text.substr(tail));
+}
 
 // The walk's place: what came before it.
 enum class TContext { Start, Open, Operator, Function, LeadingMinus, Sign };
@@ -335,17 +351,7 @@ private:
 std::string TExplainer::Quoted(std::size_t begin, std::size_t end) const
 {
     const std::size_t from = FView.Source[begin];
-    std::string_view text = std::string_view(FTyped).substr(from, FView.Source[end - 1] + 1 - from);
-    if (text.size() <= MaxQuoted)
-        return "\"" + std::string(text) + "\"";
-    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    std::size_t head = MaxQuoted / 2;
-    while (head > 0 && continuation(text[head]))
-        --head;
-    std::size_t tail = text.size() - MaxQuoted / 2;
-    while (tail < text.size() && continuation(text[tail]))
-        ++tail;
-    return "\"" + std::string(text.substr(0, head)) + "..." + std::string(text.substr(tail)) + "\"";
+    return "\"" + Cut(std::string_view(FTyped).substr(from, FView.Source[end - 1] + 1 - from)) + "\"";
 }
 
 void TExplainer::MatchParentheses()
@@ -492,7 +498,8 @@ void TExplainer::CheckWord(std::size_t i)
             product += (product.empty() ? "" : "*") + std::string(part);
         FWordProblem[i] = AddAt(i,
                                 "The name " + QuotedToken(i) +
-                                    " is unknown; a product of names is written with \"*\", as in " + product + ".",
+                                    " is unknown; a product of names is written with \"*\", as in " + Cut(product) +
+                                    ".",
                                 {{token.Begin, token.End, product}});
         return;
     }
@@ -556,7 +563,7 @@ TKind TExplainer::CheckForeign(std::size_t i, char& op, std::size_t& last)
         const std::string power = negative ? "^(-" + digits + ")" : "^" + digits;
         Add(token.Begin, FTokens[last].End,
             "Superscripts are not part of the language; a power is written with \"^\": " +
-                Quoted(token.Begin, FTokens[last].End) + " is \"" + power + "\".",
+                Quoted(token.Begin, FTokens[last].End) + " is \"" + Cut(power) + "\".",
             {{token.Begin, FTokens[last].End, power}}, true);
         return TKind::Other;
     }

@@ -203,7 +203,7 @@ TEST_F(SyntaxExplanation, ChangesNothingTheParserDefines)
     EXPECT_EQ(TQParser(nullptr).SyntaxErrorExplanation().Column, 0);
 }
 
-TEST_F(SyntaxExplanation, AnOverlongTextIsNamedAsSuch)
+TEST_F(SyntaxExplanation, LongTextsAreNamedShortly)
 {
     const std::string text(TParserPipeline::MaxExpressionLength + 1, '1');
     const TSyntaxExplanation e = Explain(text);
@@ -211,6 +211,10 @@ TEST_F(SyntaxExplanation, AnOverlongTextIsNamedAsSuch)
     EXPECT_EQ(e.Length, static_cast<int>(text.size()));
     EXPECT_NE(e.Message.find("1048576"), std::string::npos);
     EXPECT_TRUE(e.Suggestion.empty());
+    // Long texts are cut in messages, never in suggestions.
+    const TSyntaxExplanation word = Explain(std::string(5000, 'x'));
+    EXPECT_LT(word.Message.size(), 300u) << word.Message;
+    EXPECT_EQ(word.Suggestion.size(), 9999u);
 }
 
 // Random texts of the language's pieces and some foreign ones: every text
