@@ -351,7 +351,11 @@ private:
 std::string TExplainer::Quoted(std::size_t begin, std::size_t end) const
 {
     const std::size_t from = FView.Source[begin];
-    return "\"" + Cut(std::string_view(FTyped).substr(from, FView.Source[end - 1] + 1 - from)) + "\"";
+    // Appended piece by piece: "\"" + Cut(...) trips GCC 12's -Wrestrict.
+    std::string quoted = "\"";
+    quoted += Cut(std::string_view(FTyped).substr(from, FView.Source[end - 1] + 1 - from));
+    quoted += '"';
+    return quoted;
 }
 
 void TExplainer::MatchParentheses()
