@@ -432,3 +432,5 @@ THTMLElement::THTMLElement(const GumboNode* node)
     : FTagName(SerializedName(node)), FInnerHTML(InnerHtmlOf(node)), FInnerText(InnerTextOf(node))
 {
 }
+
+THTMLElement::~THTMLElement() = default;
