@@ -1,5 +1,6 @@
 #include "platform/browser/IsolatedParse.h"
 
+#include "platform/browser/ElementSerializer.h"
 #include "platform/browser/PageParse.h"
 
 #include <gumbo.h>
@@ -83,10 +84,27 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return TransferAll(data, size, [fd](const char* d, std::size_t s) { return write(fd, d, s); });
 }
 
-bool WriteText(int fd, const std::string& text)
+// A text goes through the pipe in pieces, each after its length, and ends
+// with a length of 0; so the child can send a text as it makes it.
+bool WritePiece(int fd, std::string_view piece)
 {
-    const std::uint64_t size = text.size();
-    return WriteAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && WriteAll(fd, text.data(), text.size());
+    const std::uint64_t size = piece.size();
+    return WriteAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && WriteAll(fd, piece.data(), piece.size());
+}
+
+bool WriteText(int fd, std::string_view text) { return (text.empty() || WritePiece(fd, text)) && WritePiece(fd, {}); }
+
+// Makes a text with write and sends it as it is made.
+template <typename TWrite>
+bool SendText(int fd, TWrite write)
+{
+    TTextSink sink([fd](std::string_view piece) {
+        if (!WritePiece(fd, piece))
+            _exit(ExitWrite);
+    });
+    write(sink);
+    sink.Finish();
+    return WritePiece(fd, {});
 }
 
 #ifndef QUORVANE_SANITIZED
@@ -126,12 +144,15 @@ std::size_t CurrentAddressSpace()
         options.deallocator = &CountingFree;
         options.userdata = &budget;
         // The process ends right after the answer, which frees the tree.
-        const TPageReadings page = ParsePage(markup, options, TParseTree::LeaveToExit);
-        const THTMLElement* body = page.Body.get();
-        const bool written = WriteAll(fd, body != nullptr ? "B" : "N", 1) && WriteText(fd, page.Title) &&
-                             WriteText(fd, page.BaseHref) &&
-                             (body == nullptr || (WriteText(fd, body->TagName()) && WriteText(fd, body->InnerHTML()) &&
-                                                  WriteText(fd, body->InnerText())));
+        const TParsedPage page(markup, options, TParseTree::LeaveToExit);
+        const GumboNode* body = page.Body();
+        const bool written =
+            WriteAll(fd, body != nullptr ? "B" : "N", 1) && WriteText(fd, page.Title()) &&
+            WriteText(fd, page.BaseHref()) &&
+            (body == nullptr ||
+             (WriteText(fd, ElementName(body)) &&
+              SendText(fd, [body](TTextSink& sink) { WriteInnerHtml(body, sink); }) &&
+              SendText(fd, [body](TTextSink& sink) { WriteInnerText(body, sink); })));
         _exit(written ? ExitDone : ExitWrite);
     } catch (const std::bad_alloc&) {
         _exit(ExitMemory);
@@ -152,11 +173,18 @@ public:
 
     bool ReadText(std::string& text, std::size_t maxSize)
     {
-        std::uint64_t size = 0;
-        if (!Read(reinterpret_cast<char*>(&size), sizeof size) || size > maxSize)
-            return false;
-        text.resize(static_cast<std::size_t>(size));
-        return Read(text.data(), text.size());
+        text.clear();
+        while (true) {
+            std::uint64_t size = 0;
+            if (!Read(reinterpret_cast<char*>(&size), sizeof size) || size > maxSize - text.size())
+                return false;
+            if (size == 0)
+                return true;
+            const std::size_t at = text.size();
+            text.resize(at + static_cast<std::size_t>(size));
+            if (!Read(text.data() + at, static_cast<std::size_t>(size)))
+                return false;
+        }
     }
 
     // Reads and drops whatever is left, up to the end of the pipe.

@@ -2,14 +2,13 @@
 
 #include "platform/browser/PageParse.h"
 
-#include <gumbo.h>
-
 THTMLDocument::THTMLDocument(std::string_view markup)
 {
-    TPageReadings readings = ParsePage(markup, kGumboDefaultOptions, TParseTree::Free);
-    FTitle = std::move(readings.Title);
-    FBody = std::move(readings.Body);
-    FBaseHref = std::move(readings.BaseHref);
+    const TParsedPage page(markup, kGumboDefaultOptions, TParseTree::Free);
+    FTitle = page.Title();
+    FBaseHref = page.BaseHref();
+    if (page.Body() != nullptr)
+        FBody = std::make_unique<THTMLElement>(page.Body());
 }
 
 THTMLDocument::THTMLDocument(std::string title, std::unique_ptr<THTMLElement> body, std::string baseHref)
