@@ -18,6 +18,9 @@ TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, 
     html->add_option("--start", options->Start, "vars: the text a declaration starts with (e.g. \"var \")");
     html->add_option("--value", options->Value, "vars: the text the value follows (e.g. \"= \")");
     html->add_option("--end", options->End, "vars: the text that ends the value (e.g. \";\")");
+    html->add_flag("--absolute", options->Absolute,
+                   "links, images: each address with its character references decoded and resolved against the "
+                   "page's address (and its <base href>); one that cannot be resolved is printed as it is");
     html->add_flag("--json", options->Json,
                    "Print {\"text\": ...} for the reads, {\"entries\": [...], \"result\": ...} for the scans");
     AddVersionFlag(*html);
@@ -34,6 +37,8 @@ TCliCommand AddHtmlCommand(CLI::App& app, const std::vector<std::string>& args, 
                     return UsageError(io, HtmlName, "vars needs --start, --value and --end");
                 if (!vars && (options->Start || options->Value || options->End))
                     return UsageError(io, HtmlName, "--start, --value and --end belong to vars only");
+                if (options->Absolute && options->Command != "links" && options->Command != "images")
+                    return UsageError(io, HtmlName, "--absolute belongs to links and images only");
                 return run(*options, args, io);
             }};
 }

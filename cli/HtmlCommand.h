@@ -15,6 +15,7 @@ struct THtmlOptions {
     std::string Source;
     std::optional<std::string> Start, Value, End;
     bool Json = false;
+    bool Absolute = false;
 };
 
 /// Adds "html": loads a page from a path or an address and prints its

@@ -3,6 +3,7 @@
 #include "html/TQHTML.h"
 #include "platform/Exception.h"
 #include "platform/TStrings.h"
+#include "platform/browser/AddressResolution.h"
 #include "platform/browser/TCppWebBrowser.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,15 @@ std::optional<std::string> ReadStandardInput(TCliStreams& io, std::size_t limit,
         break;
     }
     return page;
+}
+
+// The entries as addresses a user can follow; an entry that cannot be
+// resolved stays as it is.
+void MakeAbsolute(std::vector<std::string>& entries, const std::string& base)
+{
+    for (std::string& entry : entries)
+        if (std::optional<std::string> address = ResolveAddress(DecodeAttributeValue(entry), base))
+            entry = std::move(*address);
 }
 
 } // namespace
@@ -74,10 +86,13 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
             result = html.GetAllImages(entries);
         else
             result = html.GetAllVar(entries, *options.Start, *options.Value, *options.End);
+        std::vector<std::string> lines = entries.Lines();
+        if (options.Absolute)
+            MakeAbsolute(lines, browser.BaseURL());
         if (options.Json) {
-            WriteJsonLine(io.Out, {{"entries", entries.Lines()}, {"result", result}});
+            WriteJsonLine(io.Out, {{"entries", lines}, {"result", result}});
         } else {
-            for (const std::string& entry : entries.Lines())
+            for (const std::string& entry : lines)
                 io.Out << entry << "\n";
         }
         return StatusOk;

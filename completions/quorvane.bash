@@ -29,7 +29,7 @@ _quorvane()
         --x-from --x-to --y-from --y-to --width --height --grid --grid-color
         --grid-space --no-cross --cross-color --background --lines
         --y-max-difference --no-clear --json"
-    local html_options="-h --help --version --start --value --end --json"
+    local html_options="-h --help --version --start --value --end --absolute --json"
     local html_commands="title text html links images vars"
     local colours="clBlack clMaroon clGreen clOlive clNavy clPurple clTeal clGray
         clSilver clRed clLime clYellow clBlue clFuchsia clAqua clWhite clMoneyGreen

@@ -1,6 +1,7 @@
 #include "platform/browser/TCppWebBrowser.h"
 
 #include "platform/Conversions.h"
+#include "platform/browser/AddressResolution.h"
 #include "platform/browser/Charset.h"
 #include "platform/browser/PageLoader.h"
 #include "platform/browser/IsolatedParse.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -82,6 +84,17 @@ bool TCppWebBrowser::AcceptsCharset(const std::string& charset, const std::strin
     FErrorText = "cannot load " + name + ": the page declares the character set " +
                  std::string(ForbiddenCharset) + ", which pages may not use";
     return false;
+}
+
+std::string TCppWebBrowser::BaseURL() const
+{
+    if (!FDocument)
+        return {};
+    const std::string href = FDocument->BaseHref();
+    if (!href.empty())
+        if (std::optional<std::string> base = ResolveAddress(href, FLocationURL))
+            return *base;
+    return FLocationURL;
 }
 
 unsigned TCppWebBrowser::ParseSecondsFor(std::size_t markupBytes) const

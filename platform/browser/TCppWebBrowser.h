@@ -61,6 +61,11 @@ public:
     /// The address of the document shown (after redirects), or empty.
     const std::string& LocationURL() const { return FLocationURL; }
 
+    /// The address the document's relative addresses resolve against: the
+    /// address of its first <base href> (resolved against LocationURL), else
+    /// LocationURL; empty when no document is shown.
+    std::string BaseURL() const;
+
     /// True when the last load failed; ErrorText names the address (without
     /// its password) and the reason.
     bool Failed() const { return !FErrorText.empty(); }

@@ -39,6 +39,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if path == "/page.html":
             self.reply(200, PAGE)
+        elif path == "/dir/rel.html":
+            self.reply(200, b"<html><body><p><a href=\"b.htm?x=1&amp;y=2\">b</a> <a href=\"../up.htm\">up</a>"
+                            b" <a href=\"mailto:someone@example.org\">mail</a> <img src=\"pics/p.png\"></p></body></html>")
+        elif path == "/dir/based.html":
+            self.reply(200, b"<html><head><base href=\"/other/\"></head><body><a href=\"x.htm\">x</a></body></html>")
         elif path == "/latin1.html":
             body = "<html><head><title>Caf\xe9</title></head><body><p>\xe9t\xe9 \x80</p></body></html>"
             self.reply(200, body.encode("latin-1"), "text/html; charset=ISO-8859-1")
