@@ -256,6 +256,11 @@ std::string TransferError(CURLcode result, const char* error, const TTransfer& t
     if (result == CURLE_BAD_CONTENT_ENCODING || (result == CURLE_WRITE_ERROR && !transfer.ContentEncoding.empty()))
         return "the body cannot be decoded as its Content-Encoding (" +
                (transfer.ContentEncoding.empty() ? std::string("unknown") : transfer.ContentEncoding) + ") says";
+    // What the TLS library says when the first bytes of the answer are no
+    // TLS record: the server speaks something else on this port, most often
+    // plain http.
+    if (result == CURLE_SSL_CONNECT_ERROR && std::strstr(error, "wrong version number") != nullptr)
+        return "the server did not answer in TLS (does it speak plain http on this port?)";
     return error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
 }
 

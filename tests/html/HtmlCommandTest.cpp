@@ -176,6 +176,15 @@ TEST_F(HtmlCommandHttpTest, AbsoluteAddressesCanBeFollowed)
     EXPECT_EQ(run.Out, "x.htm\nhttp://Example.org/b\n");
 }
 
+TEST_F(HtmlCommandHttpTest, AnHttpsAddressOnAPlainHttpPortSaysSo)
+{
+    const std::string address = "https" + Url("/page.html").substr(4);
+    const TRun run = Html({"title", address});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "quorvane html: cannot load " + address +
+                           ": the server did not answer in TLS (does it speak plain http on this port?)\n");
+}
+
 TEST_F(HtmlCommandHttpTest, MisleadingTransferFailuresAreNamed)
 {
     const struct {
