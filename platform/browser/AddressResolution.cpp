@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gumbo.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,14 +37,26 @@ TUrl NewUrl() { return TUrl(curl_url(), &curl_url_cleanup); }
 // does not speak (file among them on some builds) are parsed all the same.
 constexpr unsigned ParseFlags = CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE | CURLU_URLENCODE;
 
-std::optional<std::string> Text(CURLU* url)
+std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags = 0)
 {
     char* text = nullptr;
-    if (curl_url_get(url, CURLUPART_URL, &text, CURLU_NO_DEFAULT_PORT) != CURLUE_OK)
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK)
         return std::nullopt;
     std::string result = text;
     curl_free(text);
     return result;
+}
+
+std::optional<std::string> Text(CURLU* url)
+{
+    std::optional<std::string> text = Part(url, CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
+    // libcurl keeps the query of a file: address but leaves it out of the
+    // whole address; it goes back in front of the fragment.
+    if (text && Part(url, CURLUPART_SCHEME) == "file") {
+        if (const std::optional<std::string> query = Part(url, CURLUPART_QUERY); query && text->find('?') == std::string::npos)
+            text->insert(std::min(text->find('#'), text->size()), "?" + *query);
+    }
+    return text;
 }
 
 } // namespace

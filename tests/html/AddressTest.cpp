@@ -52,6 +52,8 @@ TEST(AddressTest, ReferencesResolveByTheUrlRules)
         {"white space around goes, line breaks inside go, blanks are encoded", " \n a\nb c.htm\t", page,
          "http://host/dir/ab%20c.htm"},
         {"a file page's neighbour", "x.htm", "file:///tmp/dir/p.html", "file:///tmp/dir/x.htm"},
+        {"queries of file addresses stay", "x.htm?q=1#f", "file:///tmp/dir/p.html", "file:///tmp/dir/x.htm?q=1#f"},
+        {"a fragment alone keeps a file page's query", "#f", "file:///tmp/p.html?z=1", "file:///tmp/p.html?z=1#f"},
         {"schemes without an address of their own", "mailto:someone@example.org", page, std::nullopt},
         {"script addresses", "javascript:void(0)", page, std::nullopt},
         {"a relative reference without a usable base", "x.htm", "standard input", std::nullopt},
