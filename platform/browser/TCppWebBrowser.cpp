@@ -39,6 +39,10 @@ TCppWebBrowser::~TCppWebBrowser() = default;
 
 void TCppWebBrowser::Navigate(const std::string& address)
 {
+    if (FEngine) {
+        FEngine->Navigate(address);
+        return;
+    }
     // The old page goes first, so a failed load never leaves it looking current.
     FDocument.reset();
     FLocationURL.clear();
@@ -67,6 +71,10 @@ void TCppWebBrowser::Navigate(const std::string& address)
 
 void TCppWebBrowser::LoadFromString(std::string_view bytes, std::string_view contentType, const std::string& address)
 {
+    if (FEngine) {
+        FEngine->LoadFromString(bytes, contentType, address);
+        return;
+    }
     FDocument.reset();
     FLocationURL.clear();
     FErrorText.clear();
@@ -86,8 +94,26 @@ bool TCppWebBrowser::AcceptsCharset(const std::string& charset, const std::strin
     return false;
 }
 
+bool TCppWebBrowser::WaitUntilLoaded() { return FEngine ? FEngine->WaitUntilLoaded(FTimeout) : true; }
+
+const THTMLDocument* TCppWebBrowser::Document() const { return FEngine ? FEngine->Document() : FDocument.get(); }
+
+std::string TCppWebBrowser::LocationURL() const { return FEngine ? FEngine->LocationURL() : FLocationURL; }
+
+std::string TCppWebBrowser::ErrorText() const { return FEngine ? FEngine->ErrorText() : FErrorText; }
+
+void TCppWebBrowser::SetEngine(std::unique_ptr<TBrowserEngine> engine)
+{
+    FDocument.reset();
+    FLocationURL.clear();
+    FErrorText.clear();
+    FEngine = std::move(engine);
+}
+
 std::string TCppWebBrowser::BaseURL() const
 {
+    if (FEngine)
+        return FEngine->BaseURL();
     if (!FDocument)
         return {};
     const std::string href = FDocument->BaseHref();

@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/QuorvaneExport.h"
+#include "platform/browser/TBrowserEngine.h"
 #include "platform/browser/THTMLDocument.h"
 
 #include <cstddef>
@@ -12,7 +13,9 @@
 
 /// The browser control: loads a page, decodes it to UTF-8 and parses it
 /// into the Document it shows. Loading is synchronous; a failed load is
-/// kept as the control's state (Failed, ErrorText) and never raised.
+/// kept as the control's state (Failed, ErrorText) and never raised. Given
+/// another engine (SetEngine), the control navigates and reads through it
+/// instead; what follows describes its own engine.
 ///
 /// Limits of a load: pages above MaxDocumentSize bytes (256 MiB unless
 /// changed) are refused, and a network transfer is abandoned after
@@ -54,12 +57,18 @@ public:
     void LoadFromString(std::string_view bytes, std::string_view contentType = {},
                         const std::string& address = "about:blank");
 
+    /// Waits until the page last asked for has loaded and settled, at most
+    /// Timeout seconds; false when the wait ended at that limit, the page
+    /// then being shown as it stands. The control's own engine has loaded
+    /// the page when Navigate returns.
+    bool WaitUntilLoaded();
+
     /// The document shown, or nullptr before the first load and after a
     /// failed one.
-    const THTMLDocument* Document() const { return FDocument.get(); }
+    const THTMLDocument* Document() const;
 
     /// The address of the document shown (after redirects), or empty.
-    const std::string& LocationURL() const { return FLocationURL; }
+    std::string LocationURL() const;
 
     /// The address the document's relative addresses resolve against: the
     /// address of its first <base href> (resolved against LocationURL), else
@@ -68,8 +77,14 @@ public:
 
     /// True when the last load failed; ErrorText names the address (without
     /// its password) and the reason.
-    bool Failed() const { return !FErrorText.empty(); }
-    const std::string& ErrorText() const { return FErrorText; }
+    bool Failed() const { return !ErrorText().empty(); }
+    std::string ErrorText() const;
+
+    /// Shows pages through another engine from now on, or through the
+    /// control's own again (nullptr); the page shown so far is dropped.
+    void SetEngine(std::unique_ptr<TBrowserEngine> engine);
+    /// The other engine given, or nullptr while the control's own works.
+    TBrowserEngine* Engine() const { return FEngine.get(); }
 
     std::size_t MaxDocumentSize() const { return FMaxDocumentSize; }
     void SetMaxDocumentSize(std::size_t value) { FMaxDocumentSize = value; }
@@ -89,6 +104,7 @@ public:
     void SetParseIsolated(bool value) { FParseIsolated = value; }
 
 private:
+    std::unique_ptr<TBrowserEngine> FEngine;
     std::unique_ptr<THTMLDocument> FDocument;
     std::string FLocationURL;
     std::string FErrorText;
