@@ -51,7 +51,16 @@ void MakeAbsolute(std::vector<std::string>& entries, const std::string& base)
 
 int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*/, TCliStreams& io)
 {
+    if (options.Engine == "web") {
+        io.Err << HtmlName << ": this program has no web engine; quorvane html --engine web runs quorvane-html-web\n";
+        return ExitUnavailable;
+    }
     TCppWebBrowser browser(nullptr);
+    return RunHtmlIn(options, browser, io);
+}
+
+int RunHtmlIn(const THtmlOptions& options, TCppWebBrowser& browser, TCliStreams& io)
+{
     if (options.Source == "-") {
         int status = 0;
         const std::optional<std::string> page = ReadStandardInput(io, TCppWebBrowser::DefaultMaxDocumentSize, status);
@@ -61,6 +70,10 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
     } else {
         browser.Navigate(options.Source);
     }
+    // A page that never settles is read as it stands at the time limit.
+    if (!browser.WaitUntilLoaded())
+        io.Err << HtmlName << ": " << Abbreviated(options.Source) << ": the page did not finish loading within "
+               << browser.Timeout() << " seconds; it is read as it stood\n";
     if (browser.Failed()) {
         io.Err << HtmlName << ": " << Abbreviated(browser.ErrorText()) << "\n";
         return StatusHtmlLoadFailed;
