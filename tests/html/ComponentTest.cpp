@@ -2,6 +2,7 @@
 #include "html/TQHTML.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "tests/shared/ExpectMessage.h"
 #include "platform/Shell.h"
 #include "platform/TListBox.h"
 
@@ -39,16 +40,6 @@ protected:
     TCppWebBrowser Browser{nullptr};
     TQHTML Html{nullptr};
 };
-
-void ExpectMessage(const std::function<void()>& operation, const std::string& message)
-{
-    try {
-        operation();
-        ADD_FAILURE() << "no exception; expected: " << message;
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
-    }
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "WebEngineEnvironment.h"
 #include "html/TQHTML.h"
 #include "platform/Exception.h"
+#include "tests/shared/ExpectMessage.h"
 #include "platform/TStrings.h"
 #include "platform/browser/TCppWebBrowser.h"
 #include "webengine/TWebBrowserView.h"
@@ -57,16 +58,6 @@ struct TWebBrowser {
         return list.Lines();
     }
 };
-
-void ExpectMessage(const std::function<void()>& operation, const std::string& message)
-{
-    try {
-        operation();
-        ADD_FAILURE() << "no exception; expected: " << message;
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
-    }
-}
 
 } // namespace
 
