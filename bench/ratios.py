@@ -13,6 +13,8 @@ and under load:
   curve point - hand-written       BM_DrawCurve PerPoint - BM_HandWrittenSine
   hand-written drawing point - hand-written
                                    BM_HandWrittenDrawing PerPoint - BM_HandWrittenSine
+  quorvane html links / lxml       BM_HtmlLinksCommand / BM_LxmlLinks, processor
+                                   time (CpuSeconds) and peak memory (PeakKiB)
 
 and the complexity fits of BM_CreateTreeOfChain: time (Google Benchmark's
 own fit) and peak memory (the PeakBytes counter, fitted here the same way).
@@ -22,7 +24,7 @@ wall-clock times. With --repetitions N the medians of the repetitions are used,
 and the repetitions of all benchmarks run in a random order among one another,
 so that a slow spell of the machine falls on both sides of a ratio alike.
 
-    bench/ratios.py build/bench/parser_bench build/bench/plot_bench
+    bench/ratios.py build/bench/parser_bench build/bench/plot_bench build/bench/html_bench
     bench/ratios.py --repetitions 5 --min-time 0.2 build/bench/parser_bench
 """
 
@@ -66,12 +68,14 @@ def collect(records, repetitions):
             print(f"{record['name']}: {record.get('error_message', 'error')}", file=sys.stderr)
             continue
         aggregate = record.get("aggregate_name")
+        # Benchmarks that time themselves carry a suffix that says so.
+        run_name = record["run_name"].removesuffix("/manual_time")
         if aggregate in ("BigO", "RMS"):
-            fits.setdefault(record["run_name"], {})[aggregate] = record
+            fits.setdefault(run_name, {})[aggregate] = record
         elif repetitions > 1 and aggregate == "median":
-            runs[record["run_name"]] = record
+            runs[run_name] = record
         elif repetitions <= 1 and record.get("run_type", "iteration") == "iteration":
-            runs[record["name"]] = record
+            runs[record["name"].removesuffix("/manual_time")] = record
     return runs, fits
 
 
@@ -146,6 +150,16 @@ def table(runs, fits):
             drawn = runs["BM_HandWrittenDrawing"]["PerPoint"] * 1e9
             rows.append(("hand-written drawing point - hand-written sin(x)", f"{drawn - hand:.1f} ns",
                          f"{ns(drawn)} - {ns(hand)}"))
+
+    peer = [runs.get(name, {}) for name in ("BM_HtmlLinksCommand", "BM_LxmlLinks")]
+    if all("CpuSeconds" in record and "PeakKiB" in record for record in peer):
+        ours, lxml = peer
+        rows.append(("quorvane html links / lxml, 10 MB page, processor time",
+                     f"{ours['CpuSeconds'] / lxml['CpuSeconds']:.2f}",
+                     f"{ours['CpuSeconds']:.3f} s / {lxml['CpuSeconds']:.3f} s"))
+        rows.append(("quorvane html links / lxml, 10 MB page, peak memory",
+                     f"{ours['PeakKiB'] / lxml['PeakKiB']:.2f}",
+                     f"{ours['PeakKiB'] / 1024:.0f} MiB / {lxml['PeakKiB'] / 1024:.0f} MiB"))
 
     chain = fits.get(CHAIN, {})
     if "BigO" in chain:

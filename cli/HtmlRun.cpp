@@ -3,6 +3,7 @@
 #include "html/TQHTML.h"
 #include "platform/Exception.h"
 #include "platform/TStrings.h"
+#include "platform/browser/AddressResolution.h"
 #include "platform/browser/TCppWebBrowser.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,11 +38,29 @@ std::optional<std::string> ReadStandardInput(TCliStreams& io, std::size_t limit,
     return page;
 }
 
+// The entries as addresses a user can follow; an entry that cannot be
+// resolved stays as it is.
+void MakeAbsolute(std::vector<std::string>& entries, const std::string& base)
+{
+    for (std::string& entry : entries)
+        if (std::optional<std::string> address = ResolveAddress(DecodeAttributeValue(entry), base))
+            entry = std::move(*address);
+}
+
 } // namespace
 
 int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*/, TCliStreams& io)
 {
+    if (options.Engine == "web") {
+        io.Err << HtmlName << ": this program has no web engine; quorvane html --engine web runs quorvane-html-web\n";
+        return ExitUnavailable;
+    }
     TCppWebBrowser browser(nullptr);
+    return RunHtmlIn(options, browser, io);
+}
+
+int RunHtmlIn(const THtmlOptions& options, TCppWebBrowser& browser, TCliStreams& io)
+{
     if (options.Source == "-") {
         int status = 0;
         const std::optional<std::string> page = ReadStandardInput(io, TCppWebBrowser::DefaultMaxDocumentSize, status);
@@ -49,6 +70,10 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
     } else {
         browser.Navigate(options.Source);
     }
+    // A page that never settles is read as it stands at the time limit.
+    if (!browser.WaitUntilLoaded())
+        io.Err << HtmlName << ": " << Abbreviated(options.Source) << ": the page did not finish loading within "
+               << browser.Timeout() << " seconds; it is read as it stood\n";
     if (browser.Failed()) {
         io.Err << HtmlName << ": " << Abbreviated(browser.ErrorText()) << "\n";
         return StatusHtmlLoadFailed;
@@ -74,10 +99,13 @@ int RunHtml(const THtmlOptions& options, const std::vector<std::string>& /*args*
             result = html.GetAllImages(entries);
         else
             result = html.GetAllVar(entries, *options.Start, *options.Value, *options.End);
+        std::vector<std::string> lines = entries.Lines();
+        if (options.Absolute)
+            MakeAbsolute(lines, browser.BaseURL());
         if (options.Json) {
-            WriteJsonLine(io.Out, {{"entries", entries.Lines()}, {"result", result}});
+            WriteJsonLine(io.Out, {{"entries", lines}, {"result", result}});
         } else {
-            for (const std::string& entry : entries.Lines())
+            for (const std::string& entry : lines)
                 io.Out << entry << "\n";
         }
         return StatusOk;

@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: MIT
-# quorvane_add_library(<name> SOURCES <files...> [HEADERS <files...>] EXPORT <set>)
+# quorvane_add_library(<name> SOURCES <files...> [HEADERS <files...>] EXPORT <set>
+#                      [PACKAGE <component>])
 # Adds the component library quorvane_<name> with the alias Quorvane::<name>
 # (exported under the same name), static unless BUILD_SHARED_LIBS is on.
 # HEADERS are the public headers, installed under include/quorvane/<folder>/;
 # the other headers of the folder stay private. EXPORT names the export set
-# (one per package component) the library is installed with.
+# (one per package component) the library is installed with. PACKAGE names
+# the install component of a library that has a Debian package of its own
+# (its development files go to <component>Development); the others go to
+# Runtime and Development.
 #
 # Headers are included by their folder ("parser/TQParser.h"), so every
 # library's include directory is the source root in the build tree and
@@ -43,7 +47,14 @@ if(BUILD_SHARED_LIBS AND NOT DEFINED CMAKE_INSTALL_RPATH)
 endif()
 
 function(quorvane_add_library name)
-  cmake_parse_arguments(QL "" "EXPORT" "SOURCES;HEADERS" ${ARGN})
+  cmake_parse_arguments(QL "" "EXPORT;PACKAGE" "SOURCES;HEADERS" ${ARGN})
+  if(QL_PACKAGE)
+    set(runtime ${QL_PACKAGE})
+    set(development ${QL_PACKAGE}Development)
+  else()
+    set(runtime Runtime)
+    set(development Development)
+  endif()
   set(target quorvane_${name})
   add_library(${target} ${QL_SOURCES})
   add_library(Quorvane::${name} ALIAS ${target})
@@ -62,12 +73,12 @@ function(quorvane_add_library name)
   quorvane_install_rpath(${target} ${CMAKE_INSTALL_LIBDIR})
   if(QUORVANE_INSTALL)
     install(TARGETS ${target} EXPORT ${QL_EXPORT}
-      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${runtime}
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${runtime} NAMELINK_COMPONENT ${development}
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${development})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     install(FILES ${QL_HEADERS}
-      DESTINATION ${QUORVANE_INSTALL_INCLUDEDIR}/${folder} COMPONENT Development)
+      DESTINATION ${QUORVANE_INSTALL_INCLUDEDIR}/${folder} COMPONENT ${development})
   endif()
 endfunction()
 

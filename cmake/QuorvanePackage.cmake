@@ -14,14 +14,26 @@ list(APPEND QUORVANE_COMPONENTS plot)
 if(QUORVANE_BUILD_HTML)
   list(APPEND QUORVANE_COMPONENTS html)
 endif()
+if(QUORVANE_BUILD_WEBENGINE)
+  list(APPEND QUORVANE_COMPONENTS webengine)
+endif()
+# The web engine's development files come in a package of their own.
+function(quorvane_development_component component out)
+  if(component STREQUAL "webengine")
+    set(${out} WebEngineDevelopment PARENT_SCOPE)
+  else()
+    set(${out} Development PARENT_SCOPE)
+  endif()
+endfunction()
 foreach(component IN LISTS QUORVANE_COMPONENTS)
   string(SUBSTRING ${component} 0 1 first)
   string(TOUPPER ${first} first)
   string(SUBSTRING ${component} 1 -1 rest)
+  quorvane_development_component(${component} development)
   install(EXPORT Quorvane${first}${rest}Targets
     NAMESPACE Quorvane::
     DESTINATION ${QUORVANE_INSTALL_CMAKEDIR}
-    COMPONENT Development)
+    COMPONENT ${development})
 endforeach()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QuorvaneConfig.cmake.in
@@ -54,9 +66,10 @@ endif()
 foreach(component IN LISTS QUORVANE_COMPONENTS)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvane-${component}.pc.in
     ${PROJECT_BINARY_DIR}/pkgconfig/quorvane-${component}.pc @ONLY)
+  quorvane_development_component(${component} development)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/quorvane-${component}.pc
     DESTINATION ${QUORVANE_PKGCONFIG_DIR}
-    COMPONENT Development)
+    COMPONENT ${development})
 endforeach()
 
 # The documentation folder is named after the package, not the project.
@@ -107,6 +120,25 @@ if(QUORVANE_BUILD_HTML)
   string(APPEND dev_depends ", libgumbo-dev, libcurl4-openssl-dev | libcurl-dev")
 endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${dev_depends}")
+# quorvane-webengine: quorvane html --engine web and the engine's shared
+# library; quorvane-webengine-dev: its headers and libraries. Apart, so that
+# quorvane does not pull in Qt WebEngine.
+if(QUORVANE_BUILD_WEBENGINE)
+  list(APPEND CPACK_COMPONENTS_ALL WebEngine WebEngineDevelopment)
+  set(CPACK_DEBIAN_WEBENGINE_PACKAGE_NAME quorvane-webengine)
+  set(CPACK_DEBIAN_WEBENGINE_PACKAGE_SECTION web)
+  set(CPACK_DEBIAN_WEBENGINE_DESCRIPTION
+    "Web engine for the Quorvane HTML component (Qt WebEngine)
+quorvane html --engine web reads pages in Debian's Qt WebEngine (Chromium
+based), which runs the page's scripts: for pages the user trusts.")
+  set(CPACK_DEBIAN_WEBENGINEDEVELOPMENT_PACKAGE_NAME quorvane-webengine-dev)
+  set(CPACK_DEBIAN_WEBENGINEDEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_WEBENGINEDEVELOPMENT_DESCRIPTION
+    "Development files of the Quorvane web engine
+Headers and library of the browser control's engine on Qt WebEngine and of
+its view widget (TWebEngine, TWebBrowserView).")
+  set(CPACK_DEBIAN_WEBENGINEDEVELOPMENT_PACKAGE_DEPENDS "qt6-webengine-dev")
+endif()
 # Packages built against the shared libraries then depend on this version
 # (there is no promise of a stable interface between versions).
 if(BUILD_SHARED_LIBS)
@@ -115,3 +147,8 @@ endif()
 include(CPack)
 cpack_add_component(Runtime DISPLAY_NAME "Programs and libraries")
 cpack_add_component(Development DISPLAY_NAME "Development files" DEPENDS Runtime)
+if(QUORVANE_BUILD_WEBENGINE)
+  cpack_add_component(WebEngine DISPLAY_NAME "Web engine" DEPENDS Runtime)
+  cpack_add_component(WebEngineDevelopment DISPLAY_NAME "Web engine development files"
+    DEPENDS WebEngine Development)
+endif()

@@ -29,7 +29,7 @@ _quorvane()
         --x-from --x-to --y-from --y-to --width --height --grid --grid-color
         --grid-space --no-cross --cross-color --background --lines --points
         --y-max-difference --no-clear --json"
-    local html_options="-h --help --version --start --value --end --json"
+    local html_options="-h --help --version --start --value --end --engine --absolute --json"
     local html_commands="title text html links images vars"
     local colours="clBlack clMaroon clGreen clOlive clNavy clPurple clTeal clGray
         clSilver clRed clLime clYellow clBlue clFuchsia clAqua clWhite clMoneyGreen
@@ -84,6 +84,10 @@ _quorvane()
         html)
             case $prev in
                 --start|--value|--end) return 0 ;;
+                --engine)
+                    COMPREPLY=($(compgen -W "static web" -- "$cur"))
+                    return 0
+                    ;;
             esac
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$html_options" -- "$cur"))
@@ -93,7 +97,7 @@ _quorvane()
             local words=0
             for ((i = at + 1; i < COMP_CWORD; i++)); do
                 case ${COMP_WORDS[i]} in
-                    --start|--value|--end) ((i++)) ;;
+                    --start|--value|--end|--engine) ((i++)) ;;
                     -*) ;;
                     *) ((words++)) ;;
                 esac

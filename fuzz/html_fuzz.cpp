@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the page decoding and parsing, to the document
-// reads and to the three scans. Input layout: a settings byte; if its low
+// reads and to the three scans, and compares the UTF-8 check of whole text
+// with the repair byte by byte. Input layout: a settings byte; if its low
 // bit is set, a Content-Type line follows; then the page. The var scan runs
 // once with the usual marks and once with three marks taken from the page's
 // first bytes, so short and empty marks are covered too.
@@ -7,6 +8,7 @@
 #include "html/TQHTML.h"
 #include "platform/Exception.h"
 #include "platform/TStrings.h"
+#include "platform/browser/Charset.h"
 #include "platform/browser/TCppWebBrowser.h"
 
 #include <cstddef>
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         contentType = input.substr(0, line);
         input = line == std::string_view::npos ? std::string_view() : input.substr(line + 1);
     }
+
+    // The check of whole text against the repair byte by byte, its oracle.
+    const std::string repaired = ReplaceInvalidUtf8(input);
+    Check(IsValidUtf8(input) == (repaired == input));
+    std::size_t bom = 0;
+    CharsetFromBom(input, bom);
+    Check(DecodePageText(std::string(input), "UTF-8") == ReplaceInvalidUtf8(input.substr(bom)));
 
     TCppWebBrowser browser(nullptr);
     // In this process, so the fuzzer sees every fault of the parser itself.

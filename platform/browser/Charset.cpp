@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -261,7 +263,70 @@ std::string CanonicalCharset(std::string_view label)
     return upper;
 }
 
-std::string ValidUtf8(std::string_view bytes)
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts (0 when it starts
+// none) and the range its second byte must lie in; later bytes lie in
+// 0x80..0xBF. The ranges leave out overlong forms, surrogates and code
+// points above U+10FFFF.
+std::size_t SequenceLength(unsigned char lead, unsigned char& low, unsigned char& high)
+{
+    low = 0x80;
+    high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Markup is mostly ASCII: eight bytes at a time while no high bit is set.
+        std::uint64_t word = 0;
+        while (i + sizeof word <= n) {
+            std::memcpy(&word, s + i, sizeof word);
+            if ((word & 0x8080808080808080u) != 0)
+                break;
+            i += sizeof word;
+        }
+        if (i >= n)
+            break;
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned char low = 0, high = 0;
+        const std::size_t length = SequenceLength(s[i], low, high);
+        if (length == 0 || length > n - i || s[i + 1] < low || s[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xBF)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view bytes)
 {
     std::string result;
     result.reserve(bytes.size());
@@ -275,23 +340,8 @@ std::string ValidUtf8(std::string_view bytes)
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            length = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            if (c == 0xED)
-                high = 0x9F; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            if (c == 0xF4)
-                high = 0x8F;
-        }
+        unsigned char low = 0, high = 0;
+        const std::size_t length = SequenceLength(c, low, high);
         if (length == 0) {
             result += Replacement;
             ++i;
@@ -316,6 +366,11 @@ std::string ValidUtf8(std::string_view bytes)
     return result;
 }
 
+std::string ValidUtf8(std::string_view bytes)
+{
+    return IsValidUtf8(bytes) ? std::string(bytes) : ReplaceInvalidUtf8(bytes);
+}
+
 std::string PageCharset(std::string_view bytes, std::string_view headerCharset)
 {
     std::size_t bomLength = 0;
@@ -328,13 +383,17 @@ std::string PageCharset(std::string_view bytes, std::string_view headerCharset)
     return charset.empty() ? std::string("UTF-8") : charset;
 }
 
-std::string DecodePageText(std::string_view bytes, std::string_view headerCharset)
+std::string DecodePageText(std::string bytes, const std::string& charset)
 {
-    const std::string charset = PageCharset(bytes, headerCharset);
     std::size_t bomLength = 0;
     CharsetFromBom(bytes, bomLength);
-    bytes.remove_prefix(bomLength);
-    if (charset == "UTF-8" || charset == ForbiddenCharset)
-        return ValidUtf8(bytes);
-    return Convert(bytes, charset);
+    if (charset != "UTF-8" && charset != ForbiddenCharset)
+        return Convert(std::string_view(bytes).substr(bomLength), charset);
+    // A valid page, the usual case, is taken over as it is: no copy of it
+    // is made, and none is held beside it.
+    if (IsValidUtf8(bytes)) {
+        bytes.erase(0, bomLength);
+        return bytes;
+    }
+    return ReplaceInvalidUtf8(std::string_view(bytes).substr(bomLength));
 }

@@ -27,7 +27,16 @@ QUORVANE_EXPORT std::string CharsetFromMeta(std::string_view bytes);
 /// ForbiddenCharset.
 QUORVANE_EXPORT std::string CanonicalCharset(std::string_view label);
 
-/// Replaces every invalid UTF-8 sequence by U+FFFD.
+/// Whether the bytes are valid UTF-8 (no overlong forms, surrogates or code
+/// points above U+10FFFF).
+QUORVANE_EXPORT bool IsValidUtf8(std::string_view bytes);
+
+/// Replaces every invalid UTF-8 sequence by U+FFFD, one for each maximal
+/// part of a sequence, byte by byte.
+QUORVANE_EXPORT std::string ReplaceInvalidUtf8(std::string_view bytes);
+
+/// The bytes as valid UTF-8: unchanged when they are, else as
+/// ReplaceInvalidUtf8 makes them.
 QUORVANE_EXPORT std::string ValidUtf8(std::string_view bytes);
 
 /// The charset pages may not use (every label of UTF-7 is canonical to it).
@@ -37,8 +46,8 @@ inline constexpr std::string_view ForbiddenCharset = "UTF-7";
 /// HTTP header's, else a meta element's, else UTF-8.
 QUORVANE_EXPORT std::string PageCharset(std::string_view bytes, std::string_view headerCharset);
 
-/// Decodes a page to UTF-8. The charset is taken from a byte-order mark,
-/// else from the HTTP header's charset, else from a meta element, else
-/// UTF-8 is assumed; bytes invalid in that charset become U+FFFD. Bytes
-/// declared in ForbiddenCharset are read as UTF-8.
-QUORVANE_EXPORT std::string DecodePageText(std::string_view bytes, std::string_view headerCharset);
+/// Decodes a page to UTF-8 from the charset PageCharset gave for it, without
+/// its byte-order mark; bytes invalid in that charset become U+FFFD. Bytes
+/// declared in ForbiddenCharset are read as UTF-8. Valid UTF-8 comes back
+/// as the same string, moved.
+QUORVANE_EXPORT std::string DecodePageText(std::string bytes, const std::string& charset);

@@ -1,5 +1,8 @@
 #include "platform/browser/IsolatedParse.h"
 
+#include "platform/browser/ElementSerializer.h"
+#include "platform/browser/PageParse.h"
+
 #include <gumbo.h>
 
 #include <fcntl.h>
@@ -81,10 +84,27 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return TransferAll(data, size, [fd](const char* d, std::size_t s) { return write(fd, d, s); });
 }
 
-bool WriteText(int fd, const std::string& text)
+// A text goes through the pipe in pieces, each after its length, and ends
+// with a length of 0; so the child can send a text as it makes it.
+bool WritePiece(int fd, std::string_view piece)
 {
-    const std::uint64_t size = text.size();
-    return WriteAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && WriteAll(fd, text.data(), text.size());
+    const std::uint64_t size = piece.size();
+    return WriteAll(fd, reinterpret_cast<const char*>(&size), sizeof size) && WriteAll(fd, piece.data(), piece.size());
+}
+
+bool WriteText(int fd, std::string_view text) { return (text.empty() || WritePiece(fd, text)) && WritePiece(fd, {}); }
+
+// Makes a text with write and sends it as it is made.
+template <typename TWrite>
+bool SendText(int fd, TWrite write)
+{
+    TTextSink sink([fd](std::string_view piece) {
+        if (!WritePiece(fd, piece))
+            _exit(ExitWrite);
+    });
+    write(sink);
+    sink.Finish();
+    return WritePiece(fd, {});
 }
 
 #ifndef QUORVANE_SANITIZED
@@ -101,7 +121,7 @@ std::size_t CurrentAddressSpace()
 }
 #endif
 
-[[noreturn]] void RunChild(const std::string& markup, const TParseLimits& limits, int fd)
+[[noreturn]] void RunChild(std::string_view markup, const TParseLimits& limits, int fd)
 {
     const rlim_t cpu = limits.CpuSeconds;
     const rlimit cpuLimit{cpu, cpu + 1};
@@ -123,11 +143,16 @@ std::size_t CurrentAddressSpace()
         options.allocator = &CountingAllocate;
         options.deallocator = &CountingFree;
         options.userdata = &budget;
-        const THTMLDocument document(markup, options);
-        const THTMLElement* body = document.Body();
-        const bool written = WriteAll(fd, body != nullptr ? "B" : "N", 1) && WriteText(fd, document.Title()) &&
-                             (body == nullptr || (WriteText(fd, body->TagName()) && WriteText(fd, body->InnerHTML()) &&
-                                                  WriteText(fd, body->InnerText())));
+        // The process ends right after the answer, which frees the tree.
+        const TParsedPage page(markup, options, TParseTree::LeaveToExit);
+        const GumboNode* body = page.Body();
+        const bool written =
+            WriteAll(fd, body != nullptr ? "B" : "N", 1) && WriteText(fd, page.Title()) &&
+            WriteText(fd, page.BaseHref()) &&
+            (body == nullptr ||
+             (WriteText(fd, ElementName(body)) &&
+              SendText(fd, [body](TTextSink& sink) { WriteInnerHtml(body, sink); }) &&
+              SendText(fd, [body](TTextSink& sink) { WriteInnerText(body, sink); })));
         _exit(written ? ExitDone : ExitWrite);
     } catch (const std::bad_alloc&) {
         _exit(ExitMemory);
@@ -148,11 +173,18 @@ public:
 
     bool ReadText(std::string& text, std::size_t maxSize)
     {
-        std::uint64_t size = 0;
-        if (!Read(reinterpret_cast<char*>(&size), sizeof size) || size > maxSize)
-            return false;
-        text.resize(static_cast<std::size_t>(size));
-        return Read(text.data(), text.size());
+        text.clear();
+        while (true) {
+            std::uint64_t size = 0;
+            if (!Read(reinterpret_cast<char*>(&size), sizeof size) || size > maxSize - text.size())
+                return false;
+            if (size == 0)
+                return true;
+            const std::size_t at = text.size();
+            text.resize(at + static_cast<std::size_t>(size));
+            if (!Read(text.data() + at, static_cast<std::size_t>(size)))
+                return false;
+        }
     }
 
     // Reads and drops whatever is left, up to the end of the pipe.
@@ -175,7 +207,7 @@ std::string MiB(std::size_t bytes) { return std::to_string(bytes / (1024u * 1024
 
 } // namespace
 
-TParseOutcome ParseIsolated(const std::string& markup, const TParseLimits& limits)
+TParseOutcome ParseIsolated(std::string markup, const TParseLimits& limits)
 {
     TParseOutcome outcome;
     int fds[2];
@@ -195,32 +227,45 @@ TParseOutcome ParseIsolated(const std::string& markup, const TParseLimits& limit
         RunChild(markup, limits, fds[1]);
     }
     close(fds[1]);
+    // The child has its own copy now; this process need not hold the page
+    // while the child parses it.
+    std::string().swap(markup);
     // No text of the document is longer than what the parser could hold.
     const std::size_t maxText = limits.MaxParserBytes + limits.MaxParserBytes / 2;
     TReader reader(fds[0]);
     char kind = 0;
-    std::string title, tagName, innerHtml, innerText;
-    bool complete = reader.Read(&kind, 1) && (kind == 'B' || kind == 'N') && reader.ReadText(title, maxText);
+    std::string title, baseHref, tagName, innerHtml, innerText;
+    bool complete = reader.Read(&kind, 1) && (kind == 'B' || kind == 'N') && reader.ReadText(title, maxText) &&
+                    reader.ReadText(baseHref, maxText);
     if (complete && kind == 'B')
         complete = reader.ReadText(tagName, maxText) && reader.ReadText(innerHtml, maxText) &&
                    reader.ReadText(innerText, maxText);
     reader.Drain();
     close(fds[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == ExitDone && complete) {
         std::unique_ptr<THTMLElement> body;
         if (kind == 'B')
             body = std::make_unique<THTMLElement>(std::move(tagName), std::move(innerHtml), std::move(innerText));
-        outcome.Document = std::make_unique<THTMLDocument>(std::move(title), std::move(body));
+        outcome.Document = std::make_unique<THTMLDocument>(std::move(title), std::move(body), std::move(baseHref));
         return outcome;
     }
-    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
+    // The processor limit kills with SIGKILL once its hard limit passes, as
+    // the system does when memory runs out; the time used tells them apart.
+    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const bool outOfTime = WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU ||
+                                                   (WTERMSIG(status) == SIGKILL && cpuSeconds >= limits.CpuSeconds));
+    if (outOfTime)
         outcome.Error = "parsing the page takes more than the limit of " + std::to_string(limits.CpuSeconds) +
                         (limits.CpuSeconds == 1 ? " second" : " seconds") + " of processor time";
     else if (WIFEXITED(status) && WEXITSTATUS(status) == ExitMemory)
         outcome.Error = "parsing the page needs more than the limit of " + MiB(limits.MaxParserBytes) + " of memory";
+    else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        outcome.Error = "the parser was stopped by the system, most likely for lack of memory";
     else if (WIFSIGNALED(status))
         outcome.Error = std::string("the parser failed (") + strsignal(WTERMSIG(status)) + ")";
     else

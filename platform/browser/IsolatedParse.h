@@ -24,4 +24,5 @@ struct QUORVANE_EXPORT TParseOutcome {
 /// Parses markup in a child process held to the limits, so that no page can
 /// exhaust this process's memory or keep it busy for long, and takes the
 /// document back. The result is the same as THTMLDocument(markup) gives.
-QUORVANE_EXPORT TParseOutcome ParseIsolated(const std::string& markup, const TParseLimits& limits);
+/// The markup is released as soon as the child has it.
+QUORVANE_EXPORT TParseOutcome ParseIsolated(std::string markup, const TParseLimits& limits);

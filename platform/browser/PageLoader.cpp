@@ -91,24 +91,39 @@ std::string FileUrl(const std::string& path)
     return url;
 }
 
+// Opens a regular file for reading, or says why it cannot: opened without
+// blocking, so a FIFO without a writer cannot hold the load; only regular
+// files are read.
+int OpenRegularFile(const std::string& path, struct stat& info, std::string& error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    if (fstat(fd, &info) != 0)
+        error = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        error = "it is a directory";
+    else if (!S_ISREG(info.st_mode))
+        error = "it is not a regular file";
+    else
+        return fd;
+    close(fd);
+    return -1;
+}
+
 TLoadedPage LoadFile(const std::string& path, const TLoadLimits& limits)
 {
-    // Opened without blocking, so a FIFO without a writer cannot hold the
-    // load; only regular files are read.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat info {};
+    std::string error;
+    const int fd = OpenRegularFile(path, info, error);
     if (fd < 0)
-        return Failure(std::strerror(errno));
+        return Failure(error);
     std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
         close(*f);
         delete f;
     });
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return Failure(std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        return Failure("it is a directory");
-    if (!S_ISREG(info.st_mode))
-        return Failure("it is not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > limits.MaxBytes)
         return Failure(TooLarge(limits));
     TLoadedPage page;
@@ -133,7 +148,8 @@ TLoadedPage LoadFile(const std::string& path, const TLoadLimits& limits)
     return page;
 }
 
-TLoadedPage LoadFileUrl(const std::string& address, const TLoadLimits& limits)
+// The path a file: address names, or why it names none.
+bool FileUrlPath(const std::string& address, std::string& path, std::string& error)
 {
     std::string rest = address.substr(5); // after "file:"
     const std::size_t end = rest.find_first_of("?#");
@@ -143,16 +159,30 @@ TLoadedPage LoadFileUrl(const std::string& address, const TLoadLimits& limits)
         rest.erase(0, 2);
         const std::size_t slash = rest.find('/');
         const std::string host = rest.substr(0, slash);
-        if (!host.empty() && !SameTextAscii(host, "localhost"))
-            return Failure("file addresses on other hosts (" + host + ") are not supported");
+        if (!host.empty() && !SameTextAscii(host, "localhost")) {
+            error = "file addresses on other hosts (" + host + ") are not supported";
+            return false;
+        }
         rest = slash == std::string::npos ? std::string("/") : rest.substr(slash);
     }
-    if (rest.empty() || rest[0] != '/')
-        return Failure("a file address needs an absolute path");
-    const std::string path = PercentDecoded(rest);
+    if (rest.empty() || rest[0] != '/') {
+        error = "a file address needs an absolute path";
+        return false;
+    }
+    path = PercentDecoded(rest);
     // The system would read the path only up to the NUL, another file than the one named.
-    if (path.find('\0') != std::string::npos)
-        return Failure("the path of a file address may not hold a NUL byte (%00)");
+    if (path.find('\0') != std::string::npos) {
+        error = "the path of a file address may not hold a NUL byte (%00)";
+        return false;
+    }
+    return true;
+}
+
+TLoadedPage LoadFileUrl(const std::string& address, const TLoadLimits& limits)
+{
+    std::string path, error;
+    if (!FileUrlPath(address, path, error))
+        return Failure(error);
     return LoadFile(path, limits);
 }
 
@@ -256,6 +286,11 @@ std::string TransferError(CURLcode result, const char* error, const TTransfer& t
     if (result == CURLE_BAD_CONTENT_ENCODING || (result == CURLE_WRITE_ERROR && !transfer.ContentEncoding.empty()))
         return "the body cannot be decoded as its Content-Encoding (" +
                (transfer.ContentEncoding.empty() ? std::string("unknown") : transfer.ContentEncoding) + ") says";
+    // What the TLS library says when the first bytes of the answer are no
+    // TLS record: the server speaks something else on this port, most often
+    // plain http.
+    if (result == CURLE_SSL_CONNECT_ERROR && std::strstr(error, "wrong version number") != nullptr)
+        return "the server did not answer in TLS (does it speak plain http on this port?)";
     return error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
 }
 
@@ -388,9 +423,38 @@ TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits)
         return LoadHttp(address, limits);
     if (StartsWithTextAscii(address, "file:"))
         return LoadFileUrl(address, limits);
+    if (const std::string refusal = UnsupportedScheme(address); !refusal.empty())
+        return Failure(refusal);
+    return LoadFile(address, limits);
+}
+
+std::string UnsupportedScheme(const std::string& address)
+{
     std::string scheme;
     struct stat info {};
-    if (HasScheme(address, scheme) && stat(address.c_str(), &info) != 0)
-        return Failure("addresses of the kind " + scheme + ": are not supported");
-    return LoadFile(address, limits);
+    if (HasScheme(address, scheme) && !StartsWithTextAscii(address, "about:") &&
+        !StartsWithTextAscii(address, "http://") && !StartsWithTextAscii(address, "https://") &&
+        !StartsWithTextAscii(address, "file:") && stat(address.c_str(), &info) != 0)
+        return "addresses of the kind " + scheme + ": are not supported";
+    return {};
+}
+
+TLocalFile LocalFileOf(const std::string& address)
+{
+    TLocalFile file;
+    if (address.empty() || StartsWithTextAscii(address, "about:") || StartsWithTextAscii(address, "http://") ||
+        StartsWithTextAscii(address, "https://") || !UnsupportedScheme(address).empty())
+        return file;
+    file.Local = true;
+    std::string path = address;
+    if (StartsWithTextAscii(address, "file:") && !FileUrlPath(address, path, file.Error))
+        return file;
+    struct stat info {};
+    const int fd = OpenRegularFile(path, info, file.Error);
+    if (fd < 0)
+        return file;
+    close(fd);
+    char resolved[PATH_MAX];
+    file.Path = realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+    return file;
 }

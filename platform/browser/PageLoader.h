@@ -30,6 +30,25 @@ struct QUORVANE_EXPORT TLoadedPage {
 /// http). Never raises; a failure is described in Error.
 QUORVANE_EXPORT TLoadedPage LoadPage(const std::string& address, const TLoadLimits& limits);
 
+/// Why the loader does not take the address because of its scheme (one
+/// other than about, http, https and file, where no file of that name
+/// exists), or empty.
+QUORVANE_EXPORT std::string UnsupportedScheme(const std::string& address);
+
+/// What a local address (a path, or a file: URL) names.
+struct QUORVANE_EXPORT TLocalFile {
+    /// True for a local address.
+    bool Local = false;
+    /// The real path of the regular file it names, or empty.
+    std::string Path;
+    /// Why it names no regular file that can be read, or empty.
+    std::string Error;
+};
+
+/// Checks a local address as the loader reads it, without reading the
+/// file: for engines that load local pages themselves.
+QUORVANE_EXPORT TLocalFile LocalFileOf(const std::string& address);
+
 /// Why a redirect from one address to another is not followed (to another
 /// protocol than http and https, or from https to http), or empty.
 QUORVANE_EXPORT std::string RedirectRefusal(const std::string& from, const std::string& to);

@@ -1,9 +1,16 @@
 #include "platform/browser/TCppWebBrowser.h"
 
 #include "platform/Conversions.h"
+#include "platform/browser/AddressResolution.h"
 #include "platform/browser/Charset.h"
 #include "platform/browser/PageLoader.h"
 #include "platform/browser/IsolatedParse.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -32,6 +39,10 @@ TCppWebBrowser::~TCppWebBrowser() = default;
 
 void TCppWebBrowser::Navigate(const std::string& address)
 {
+    if (FEngine) {
+        FEngine->Navigate(address);
+        return;
+    }
     // The old page goes first, so a failed load never leaves it looking current.
     FDocument.reset();
     FLocationURL.clear();
@@ -50,33 +61,86 @@ void TCppWebBrowser::Navigate(const std::string& address)
         FErrorText = "cannot load " + name + ": it is not a page but " + type;
         return;
     }
-    if (!AcceptsCharset(page.Bytes, page.ContentType, name))
+    const std::string charset = PageCharset(page.Bytes, CharsetFromContentType(page.ContentType));
+    if (!AcceptsCharset(charset, name))
         return;
-    // The raw bytes go before parsing, so they do not count twice in the
+    // The raw bytes become the markup, so they do not count twice in the
     // memory a large page takes.
-    std::string markup = DecodePageText(page.Bytes, CharsetFromContentType(page.ContentType));
-    std::string().swap(page.Bytes);
-    Show(std::move(markup), page.Url, name);
+    Show(DecodePageText(std::move(page.Bytes), charset), page.Url, name);
 }
 
 void TCppWebBrowser::LoadFromString(std::string_view bytes, std::string_view contentType, const std::string& address)
 {
+    if (FEngine) {
+        FEngine->LoadFromString(bytes, contentType, address);
+        return;
+    }
     FDocument.reset();
     FLocationURL.clear();
     FErrorText.clear();
     const std::string name = AddressForMessages(address);
-    if (!AcceptsCharset(bytes, contentType, name))
+    const std::string charset = PageCharset(bytes, CharsetFromContentType(contentType));
+    if (!AcceptsCharset(charset, name))
         return;
-    Show(DecodePageText(bytes, CharsetFromContentType(contentType)), address, name);
+    Show(DecodePageText(std::string(bytes), charset), address, name);
 }
 
-bool TCppWebBrowser::AcceptsCharset(std::string_view bytes, std::string_view contentType, const std::string& name)
+bool TCppWebBrowser::AcceptsCharset(const std::string& charset, const std::string& name)
 {
-    if (PageCharset(bytes, CharsetFromContentType(contentType)) != ForbiddenCharset)
+    if (charset != ForbiddenCharset)
         return true;
     FErrorText = "cannot load " + name + ": the page declares the character set " +
                  std::string(ForbiddenCharset) + ", which pages may not use";
     return false;
+}
+
+bool TCppWebBrowser::WaitUntilLoaded() { return FEngine ? FEngine->WaitUntilLoaded(FTimeout) : true; }
+
+const THTMLDocument* TCppWebBrowser::Document() const { return FEngine ? FEngine->Document() : FDocument.get(); }
+
+std::string TCppWebBrowser::LocationURL() const { return FEngine ? FEngine->LocationURL() : FLocationURL; }
+
+std::string TCppWebBrowser::ErrorText() const { return FEngine ? FEngine->ErrorText() : FErrorText; }
+
+void TCppWebBrowser::SetEngine(std::unique_ptr<TBrowserEngine> engine)
+{
+    FDocument.reset();
+    FLocationURL.clear();
+    FErrorText.clear();
+    FEngine = std::move(engine);
+}
+
+std::string TCppWebBrowser::BaseURL() const
+{
+    if (FEngine)
+        return FEngine->BaseURL();
+    if (!FDocument)
+        return {};
+    const std::string href = FDocument->BaseHref();
+    if (!href.empty())
+        if (std::optional<std::string> base = ResolveAddress(href, FLocationURL))
+            return *base;
+    return FLocationURL;
+}
+
+unsigned TCppWebBrowser::ParseSecondsFor(std::size_t markupBytes) const
+{
+    constexpr std::size_t mib = 1024u * 1024u;
+    return FParseSeconds + static_cast<unsigned>((markupBytes + mib - 1) / mib) * ParseSecondsPerMiB;
+}
+
+std::size_t TCppWebBrowser::MaxParserBytesFor(std::size_t markupBytes) const
+{
+    // Beyond half the machine's memory the system would start to swap or
+    // end other programs before the parser reached its limit.
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const std::size_t half =
+        pages > 0 && pageSize > 0 ? static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) : SIZE_MAX;
+    const std::size_t grown = markupBytes > (SIZE_MAX - FMaxParserBytes) / ParserBytesPerByte
+                                  ? SIZE_MAX
+                                  : FMaxParserBytes + markupBytes * ParserBytesPerByte;
+    return std::min(grown, half);
 }
 
 void TCppWebBrowser::Show(std::string markup, const std::string& address, const std::string& name)
@@ -86,15 +150,10 @@ void TCppWebBrowser::Show(std::string markup, const std::string& address, const 
         FLocationURL = address;
         return;
     }
-    // Markup and parse tree together stay within 1.5 GiB, whatever the page.
-    constexpr std::size_t together = 1536u * 1024u * 1024u;
-    constexpr std::size_t floor = 256u * 1024u * 1024u;
     TParseLimits limits;
-    limits.CpuSeconds = FParseSeconds;
-    limits.MaxParserBytes = FMaxParserBytes;
-    if (markup.size() + limits.MaxParserBytes > together)
-        limits.MaxParserBytes = markup.size() + floor < together ? together - markup.size() : floor;
-    TParseOutcome outcome = ::ParseIsolated(markup, limits);
+    limits.CpuSeconds = ParseSecondsFor(markup.size());
+    limits.MaxParserBytes = MaxParserBytesFor(markup.size());
+    TParseOutcome outcome = ::ParseIsolated(std::move(markup), limits);
     if (!outcome.Document) {
         FErrorText = "cannot load " + name + ": " + outcome.Error;
         return;

@@ -7,8 +7,10 @@
 
 struct GumboInternalNode;
 
-/// An element of a parsed page, as the component reads it: its name, markup
-/// and text, taken from the parse tree once, so the tree need not be kept.
+/// An element of a page, as the component reads it: its name, markup and
+/// text. An element of a parsed page takes them from the parse tree once, so
+/// the tree need not be kept; an element of a live page reads them from the
+/// page at each call.
 class QUORVANE_EXPORT THTMLElement {
 public:
     /// Reads name, markup and text of a parsed element.
@@ -18,20 +20,28 @@ public:
         : FTagName(std::move(tagName)), FInnerHTML(std::move(innerHTML)), FInnerText(std::move(innerText))
     {
     }
+    virtual ~THTMLElement();
+
+    THTMLElement(const THTMLElement&) = delete;
+    THTMLElement& operator=(const THTMLElement&) = delete;
 
     /// The element name in upper case ("BODY").
-    std::string TagName() const { return FTagName; }
+    virtual std::string TagName() const { return FTagName; }
 
     /// The element's content serialized: HTML element names in upper case,
     /// attribute names in lower case and in source order, attribute values
     /// in double quotes, text escaped, void elements without an end tag.
-    std::string InnerHTML() const { return FInnerHTML; }
+    virtual std::string InnerHTML() const { return FInnerHTML; }
 
     /// The element's text without markup: white space collapsed, a line
     /// break around block elements (two around paragraphs), one for <br>
     /// and between table rows, a tab between table cells; script, style,
     /// hidden elements and form-control contents left out.
-    std::string InnerText() const { return FInnerText; }
+    virtual std::string InnerText() const { return FInnerText; }
+
+protected:
+    /// For elements that answer every read themselves.
+    THTMLElement() = default;
 
 private:
     std::string FTagName;

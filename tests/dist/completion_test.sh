@@ -44,6 +44,8 @@ expect $'--x-from\n--x-to' plot --x-
 expect $'html\nimages\nlinks\ntext\ntitle\nvars' html --json ''
 expect links html li
 expect vars html --start 'var ' v
+expect $'static\nweb' html --engine ''
+expect links html --engine web li
 expect clSilver plot --grid-color clSil
 expect clRed plot --color clRe
 # Values of options and expressions after -- are the user's own.

@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +40,31 @@ public:
 
 private:
     std::string FPath;
+};
+
+// An engine that shows one fixed document and notes what it was asked.
+class TRecordingEngine : public TBrowserEngine {
+public:
+    explicit TRecordingEngine(std::string& log) : FLog(log) {}
+
+    void Navigate(const std::string& address) override { FLog += "navigate " + address + ";"; }
+    void LoadFromString(std::string_view bytes, std::string_view, const std::string&) override
+    {
+        FLog += "bytes " + std::string(bytes) + ";";
+    }
+    bool WaitUntilLoaded(long seconds) override
+    {
+        FLog += "wait " + std::to_string(seconds) + ";";
+        return false;
+    }
+    const THTMLDocument* Document() const override { return &FDocument; }
+    std::string LocationURL() const override { return "engine:page"; }
+    std::string BaseURL() const override { return "engine:base"; }
+    std::string ErrorText() const override { return {}; }
+
+private:
+    std::string& FLog;
+    THTMLDocument FDocument{"<title>from the engine</title>"};
 };
 
 void ExpectFailure(const TCppWebBrowser& browser, const std::string& address, const std::string& reason)
@@ -202,4 +229,29 @@ TEST_F(BrowserHttpTest, TimeLimitAbandonsAStalledTransfer)
     Browser.SetTimeout(1);
     Browser.Navigate(Url("/slow"));
     ExpectFailure(Browser, Url("/slow"), "timed out");
+}
+
+TEST(BrowserEngineTest, AnotherEngineTakesTheNavigationAndTheReads)
+{
+    TCppWebBrowser browser(nullptr);
+    browser.LoadFromString("<title>own</title>");
+    // The own engine has loaded the page by the time Navigate returns.
+    EXPECT_TRUE(browser.WaitUntilLoaded());
+    std::string log;
+    browser.SetEngine(std::make_unique<TRecordingEngine>(log));
+    browser.SetTimeout(7);
+    browser.Navigate("somewhere.html");
+    browser.LoadFromString("<p>", "text/html", "given.html");
+    EXPECT_FALSE(browser.WaitUntilLoaded());
+    EXPECT_EQ(log, "navigate somewhere.html;bytes <p>;wait 7;");
+    EXPECT_EQ(browser.Document()->Title(), "from the engine");
+    EXPECT_EQ(browser.LocationURL(), "engine:page");
+    EXPECT_EQ(browser.BaseURL(), "engine:base");
+    EXPECT_FALSE(browser.Failed());
+    // Back to the own engine: the other's page is not shown any more.
+    browser.SetEngine(nullptr);
+    EXPECT_EQ(browser.Document(), nullptr);
+    EXPECT_EQ(browser.LocationURL(), "");
+    browser.LoadFromString("<title>own again</title>");
+    EXPECT_EQ(browser.Document()->Title(), "own again");
 }

@@ -2,6 +2,7 @@
 #include "html/TQHTML.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "tests/shared/ExpectMessage.h"
 #include "platform/Shell.h"
 #include "platform/TListBox.h"
 
@@ -39,16 +40,6 @@ protected:
     TCppWebBrowser Browser{nullptr};
     TQHTML Html{nullptr};
 };
-
-void ExpectMessage(const std::function<void()>& operation, const std::string& message)
-{
-    try {
-        operation();
-        ADD_FAILURE() << "no exception; expected: " << message;
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
-    }
-}
 
 } // namespace
 
@@ -265,3 +256,34 @@ TEST_F(ComponentTest, ALargePageIsLoadedUnderTheDefaultLimitAndScannedInOnePass)
     EXPECT_EQ(Html.GetTitel(), "large");
     EXPECT_EQ(Html.GetBodyText().size(), lines * std::string("link text\n\n").size() - 2);
 }
+
+TEST_F(ComponentTest, AFiftyMegabytePageOfLinksGivesAllItsLinks)
+{
+    // The page's limits grow with it, so honest markup loads at any size.
+    // Under the sanitizers, which make the parser several times slower, a
+    // fifth of it.
+#if defined(__SANITIZE_ADDRESS__)
+    const int links = 200000;
+#else
+    const int links = 1000000;
+#endif
+    std::string content = "<html><head><title>links</title></head><body>\n";
+    content.reserve(static_cast<std::size_t>(links) * 52 + 100);
+    for (int i = 0; i < links; ++i) {
+        content += "<p><a href=\"page";
+        content += std::to_string(1000000 + i);
+        content += ".htm\">link</a> some text</p>\n";
+    }
+    content += "</body></html>\n";
+    EXPECT_GE(content.size(), static_cast<std::size_t>(links) * 50);
+    Browser.LoadFromString(content, "", "links.html");
+    content = std::string();
+    ASSERT_FALSE(Browser.Failed()) << Browser.ErrorText();
+    Html.Browser = &Browser;
+    TStringList entries;
+    EXPECT_FALSE(Html.GetAllLinks(entries));
+    ASSERT_EQ(entries.Count(), links);
+    EXPECT_EQ(entries.Strings(0), "page1000000.htm");
+    EXPECT_EQ(entries.Strings(links - 1), "page" + std::to_string(1000000 + links - 1) + ".htm");
+}
+

@@ -1,11 +1,15 @@
 // Parsing a page into its document: the body markup the scans read, the
 // body text, the title, and the decoding of character sets.
+#include "platform/browser/Charset.h"
 #include "platform/browser/TCppWebBrowser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +117,43 @@ TEST(DocumentTest, EveryMarkupGivesADocumentWithABody)
     EXPECT_EQ(frames.Body().InnerHTML(), R"(<FRAME src="a.htm">)");
 }
 
+TEST(DocumentTest, TheBaseAddressIsTheFirstBaseElementWithOne)
+{
+    EXPECT_EQ(TPage("<base target=x><base href='/a/'><base href='/b/'><p>x").Browser.Document()->BaseHref(), "/a/");
+    EXPECT_EQ(TPage("<p>x<base href=\"in/the/body.htm\">").Browser.Document()->BaseHref(), "in/the/body.htm");
+    EXPECT_EQ(TPage("<p>no base").Browser.Document()->BaseHref(), "");
+}
+
+TEST(DocumentTest, ValidUtf8PassesUnchangedAndMatchesTheByteByByteRepair)
+{
+    // The check of whole text is a fast path; the repair byte by byte is its
+    // oracle: text is valid exactly when the repair leaves it as it is.
+    const std::string fixed[] = {
+        "", "plain ascii text, longer than eight bytes", "\xC3\xA9", "\xE2\x82\xAC\xF0\x9F\x98\x80",
+        "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x9F\xBF", "abcdefg\xC3", "abcdefgh\xFF",
+        "\xEF\xBB\xBF<p>", std::string("a\0b", 3),
+    };
+    std::mt19937 random(23);
+    // Bytes near the boundaries of the UTF-8 ranges, and plenty of ASCII.
+    const unsigned char pool[] = {'a', '<', 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBB, 0xBF, 0xC0, 0xC1,
+                                  0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
+    std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(random() % 24, 'x');
+        for (char& c : text)
+            c = static_cast<char>(random() % 3 == 0 ? 'a' : pool[random() % sizeof pool]);
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
+        const std::string repaired = ReplaceInvalidUtf8(text);
+        ASSERT_EQ(IsValidUtf8(text), repaired == text) << testing::PrintToString(text);
+        ASSERT_EQ(ValidUtf8(text), repaired) << testing::PrintToString(text);
+        std::size_t bom = 0;
+        CharsetFromBom(text, bom);
+        ASSERT_EQ(DecodePageText(text, "UTF-8"), ReplaceInvalidUtf8(text.substr(bom))) << testing::PrintToString(text);
+    }
+}
+
 TEST(DocumentTest, DeeplyNestedElementsDoNotExhaustTheStack)
 {
     std::string markup;
@@ -170,7 +211,8 @@ TEST(ParseLimitTest, APageNestedTooDeeplyIsRefusedInsteadOfHanging)
     browser.SetParseSeconds(1);
     browser.LoadFromString(markup, "", "deep.html");
     EXPECT_EQ(browser.Document(), nullptr);
-    EXPECT_NE(browser.ErrorText().find("deep.html: parsing the page takes more than the limit of 1 second"),
+    const std::string limit = std::to_string(browser.ParseSecondsFor(markup.size()));
+    EXPECT_NE(browser.ErrorText().find("deep.html: parsing the page takes more than the limit of " + limit + " seconds"),
               std::string::npos)
         << browser.ErrorText();
     // A thousand levels, far more than real pages have, are parsed.

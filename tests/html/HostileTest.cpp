@@ -36,12 +36,16 @@ std::string Repeated(const std::string& piece, int count)
     return text;
 }
 
-// Peak resident sizes, in KiB, of a forked process that runs the work: its
-// own, and that of the largest process it waited for.
+// What a forked process that runs the work used: peak resident sizes in
+// KiB, its own and that of the largest process it waited for, and the
+// processor time of both together.
 struct TPeaks {
     long Self = -1;
     long Children = -1;
+    double CpuSeconds = -1;
 };
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
 
 TPeaks PeaksOf(const std::function<void()>& work)
 {
@@ -67,10 +71,11 @@ TPeaks PeaksOf(const std::function<void()>& work)
     const ssize_t n = read(fds[0], peaks, sizeof peaks);
     close(fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
     if (n != sizeof peaks || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
-    return {peaks[0], peaks[1]};
+    return {peaks[0], peaks[1], Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
 }
 
 constexpr long MiB = 1024; // in KiB
@@ -87,28 +92,57 @@ constexpr bool MeasuresMemory = true;
     if (!MeasuresMemory)                                                                                           \
     GTEST_SKIP() << "resident sizes are not measured under the sanitizers"
 
-} // namespace
 
-TEST(HostileParseTest, SlowPathsOfTheParserAreCutOffByProcessorTime)
+std::string SvgStyleOfDivs()
 {
     // Appended piece by piece: GCC's -O3 takes "literal" + string for an
     // overlapping copy (a false -Wrestrict).
     std::string svg = "<svg><style>";
     svg += Repeated("<div>", 200000);
+    return svg;
+}
+
+std::string ManyAttributes()
+{
     std::string attributes = "<p ";
     for (int i = 0; i < 60000; ++i) {
         attributes += 'a';
         attributes += std::to_string(i);
         attributes += "=1 ";
     }
-    attributes += ">x";
+    return attributes + ">x";
+}
+
+std::string ReopenedFormattingElements()
+{
+    std::string tags;
+    for (int i = 0; i < 2000; ++i)
+        tags += "<b id=" + std::to_string(i) + ">";
+    return "<div>" + tags + "</div>" + Repeated("<div>x</div>", 2000);
+}
+
+std::string TimeLimitText(unsigned seconds)
+{
+    return "takes more than the limit of " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+           " of processor time";
+}
+
+std::string MemoryLimitText(std::size_t bytes)
+{
+    return "needs more than the limit of " + std::to_string(bytes >> 20) + " MiB of memory";
+}
+
+} // namespace
+
+TEST(HostileParseTest, SlowPathsOfTheParserAreCutOffByProcessorTime)
+{
     const struct {
         const char* Name;
         std::string Markup;
     } cases[] = {
-        {"raw text in svg", svg},
+        {"raw text in svg", SvgStyleOfDivs()},
         {"list items", Repeated("<ul><li>", 60000)},
-        {"one element with many attributes", attributes},
+        {"one element with many attributes", ManyAttributes()},
         {"nested blocks", Repeated("<div>", 200000)},
     };
     for (const auto& c : cases) {
@@ -116,7 +150,9 @@ TEST(HostileParseTest, SlowPathsOfTheParserAreCutOffByProcessorTime)
         TCppWebBrowser browser(nullptr);
         browser.SetParseSeconds(1);
         browser.LoadFromString(c.Markup, "", "hostile.html");
-        ExpectRefused(browser, "hostile.html", "takes more than the limit of 1 second of processor time");
+        ExpectRefused(browser, "hostile.html", TimeLimitText(browser.ParseSecondsFor(c.Markup.size())));
+        // At the default limits these pages are refused within ten seconds.
+        EXPECT_LE(TCppWebBrowser(nullptr).ParseSecondsFor(c.Markup.size()), 10u);
     }
 }
 
@@ -135,30 +171,60 @@ TEST(HostileParseTest, ParserMemoryIsBoundedAndTheProcessStaysSmall)
         const char* Name;
         std::string Markup;
     } cases[] = {
-        {"ten million paragraphs", Repeated("<p>", 10000000)},
-        {"reopened formatting elements", "<div>" + [] {
-             std::string tags;
-             for (int i = 0; i < 2000; ++i)
-                 tags += "<b id=" + std::to_string(i) + ">";
-             return tags;
-         }() + "</div>" + Repeated("<div>x</div>", 2000)},
+        // Linear, but some 65 bytes of parse tree for each byte of markup.
+        {"three million paragraphs", Repeated("<p>", 3000000)},
+        // Its tree grows with the square of the markup.
+        {"reopened formatting elements", ReopenedFormattingElements()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::string error;
-        const TPeaks peaks = PeaksOf([&c] {
+        std::size_t limit = 0;
+        const TPeaks peaks = PeaksOf([&c, &limit] {
             TCppWebBrowser browser(nullptr);
-            browser.SetMaxParserBytes(128u << 20);
+            browser.SetMaxParserBytes(16u << 20);
+            limit = browser.MaxParserBytesFor(c.Markup.size());
             browser.LoadFromString(c.Markup, "", "bomb.html");
-            ExpectRefused(browser, "bomb.html", "needs more than the limit of 128 MiB of memory");
+            ExpectRefused(browser, "bomb.html", MemoryLimitText(limit));
             if (::testing::Test::HasFailure())
                 _exit(2);
         });
         ASSERT_GE(peaks.Self, 0) << "the load failed in the child";
-        // The markup twice (decoded and validated), the parser's budget, and room.
+        TCppWebBrowser browser(nullptr);
+        browser.SetMaxParserBytes(16u << 20);
+        // The process holds the markup once; the parser's child holds it
+        // once more and its tree up to the limit.
         const long markup = static_cast<long>(c.Markup.size() / 1024);
         EXPECT_LT(peaks.Self, 2 * markup + 64 * MiB);
-        EXPECT_LT(peaks.Children, 2 * markup + 192 * MiB + 64 * MiB);
+        EXPECT_LT(peaks.Children, 2 * markup + static_cast<long>(browser.MaxParserBytesFor(c.Markup.size()) >> 10) +
+                                      64 * MiB);
+    }
+}
+
+TEST(HostileParseTest, HostilePagesAreRefusedWithinTenSecondsAndTwoGiBAtTheDefaults)
+{
+    SKIP_WITHOUT_MEMORY_MEASURE();
+    const struct {
+        const char* Name;
+        std::string Markup;
+        bool OutOfTime;
+    } cases[] = {
+        {"nested blocks", Repeated("<div>", 200000), true},
+        {"ten million paragraphs", Repeated("<p>", 10000000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPeaks peaks = PeaksOf([&c] {
+            TCppWebBrowser browser(nullptr);
+            browser.LoadFromString(c.Markup, "", "bomb.html");
+            ExpectRefused(browser, "bomb.html",
+                          c.OutOfTime ? TimeLimitText(browser.ParseSecondsFor(c.Markup.size()))
+                                      : MemoryLimitText(browser.MaxParserBytesFor(c.Markup.size())));
+            if (::testing::Test::HasFailure())
+                _exit(2);
+        });
+        ASSERT_GE(peaks.Self, 0) << "the load failed in the child";
+        EXPECT_LT(peaks.CpuSeconds, 10.0);
+        EXPECT_LT(peaks.Self + peaks.Children, 2048 * MiB);
     }
 }
 
@@ -302,19 +368,24 @@ TEST_F(HostileHttpTest, APasswordInTheAddressIsNotShown)
 TEST_F(HostileHttpTest, ACompressedBombIsRefusedWithinTheParserBudget)
 {
     SKIP_WITHOUT_MEMORY_MEASURE();
-    // 30 MB of paragraphs, sent as some 30 KB of gzip.
-    const std::string address = Url("/gzip-p/10000000");
-    const TPeaks peaks = PeaksOf([&address] {
+    // 9 MB of paragraphs, sent as some 9 KB of gzip.
+    const std::size_t size = 9000000;
+    const std::string address = Url("/gzip-p/3000000");
+    TCppWebBrowser browser(nullptr);
+    browser.SetMaxParserBytes(16u << 20);
+    const std::size_t limit = browser.MaxParserBytesFor(size);
+    const TPeaks peaks = PeaksOf([&address, limit] {
         TCppWebBrowser browser(nullptr);
-        browser.SetMaxParserBytes(128u << 20);
+        browser.SetMaxParserBytes(16u << 20);
         browser.Navigate(address);
-        ExpectRefused(browser, address, "needs more than the limit of 128 MiB of memory");
+        ExpectRefused(browser, address, MemoryLimitText(limit));
         if (::testing::Test::HasFailure())
             _exit(2);
     });
     ASSERT_GE(peaks.Self, 0) << "the load failed in the child";
-    EXPECT_LT(peaks.Self, 3 * 30 * MiB + 64 * MiB);
-    EXPECT_LT(peaks.Children, 2 * 30 * MiB + 192 * MiB + 64 * MiB);
+    const long markup = static_cast<long>(size / 1024);
+    EXPECT_LT(peaks.Self, 3 * markup + 64 * MiB);
+    EXPECT_LT(peaks.Children, 2 * markup + static_cast<long>(limit >> 10) + 64 * MiB);
 }
 
 TEST_F(HostileHttpTest, ALimitBeyondTheMemoryStillLoadsABodyOfUnknownLength)

@@ -149,6 +149,42 @@ TEST_F(HtmlCommandHttpTest, ReadsPagesOverHttp)
               "quorvane html: cannot load " + Url("/missing.html") + ": the server answered with HTTP status 404\n");
 }
 
+TEST_F(HtmlCommandHttpTest, AbsoluteAddressesCanBeFollowed)
+{
+    const std::string host = Url("");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Out;
+    } cases[] = {
+        // Without the option the entries stay as the component gives them.
+        {{"links", Url("/dir/rel.html")}, "b.htm?x=1&amp;y=2\n../up.htm\nmailto:someone@example.org\n"},
+        {{"links", "--absolute", Url("/dir/rel.html")},
+         host + "/dir/b.htm?x=1&y=2\n" + host + "/up.htm\nmailto:someone@example.org\n"},
+        {{"images", "--absolute", "--json", Url("/dir/rel.html")},
+         R"({"entries":[")" + host + R"(/dir/pics/p.png"],"result":true})" "\n"},
+        {{"links", "--absolute", Url("/dir/based.html")}, host + "/other/x.htm\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[1]);
+        const TRun run = Html(c.Args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, c.Out);
+    }
+    // A page from standard input has no address: only absolute entries resolve.
+    const TRun run = RunQuorvane({"html", "links", "--absolute", "-"},
+                                 "<a href=\"x.htm\">x</a><a href=\"HTTP://Example.org:80/a/../b\">y</a>");
+    EXPECT_EQ(run.Out, "x.htm\nhttp://Example.org/b\n");
+}
+
+TEST_F(HtmlCommandHttpTest, AnHttpsAddressOnAPlainHttpPortSaysSo)
+{
+    const std::string address = "https" + Url("/page.html").substr(4);
+    const TRun run = Html({"title", address});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "quorvane html: cannot load " + address +
+                           ": the server did not answer in TLS (does it speak plain http on this port?)\n");
+}
+
 TEST_F(HtmlCommandHttpTest, MisleadingTransferFailuresAreNamed)
 {
     const struct {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Starts data/serve.py on 127.0.0.1 for the browser tests and stops it
-// again. The server also ends by itself when its standard input closes,
+// Starts data/serve.py (or QUORVANE_HTTP_SERVER, where a test program
+// names it) on 127.0.0.1 for the browser tests and stops it again. The server also ends by itself when its standard input closes,
 // so it cannot outlive a test process that crashes. Tests share one server
 // per process (THttpServerTest), started by the first test that needs it.
 
@@ -41,12 +41,20 @@ public:
     bool Start()
     {
         const std::string python = FindPython();
+        if (python.empty()) {
+            FError = "python3 missing";
+            return false;
+        }
+#ifdef QUORVANE_HTTP_SERVER
+        const std::string script = QUORVANE_HTTP_SERVER;
+#else
         const char* data = std::getenv("QUORVANE_TEST_DATA");
-        if (python.empty() || data == nullptr) {
-            FError = "python3 or QUORVANE_TEST_DATA missing";
+        if (data == nullptr) {
+            FError = "QUORVANE_TEST_DATA missing";
             return false;
         }
         const std::string script = std::string(data) + "/serve.py";
+#endif
         int out[2], in[2];
         if (pipe(out) != 0 || pipe(in) != 0) {
             FError = "pipe failed";

@@ -39,6 +39,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if path == "/page.html":
             self.reply(200, PAGE)
+        elif path == "/dir/rel.html":
+            self.reply(200, b"<html><body><p><a href=\"b.htm?x=1&amp;y=2\">b</a> <a href=\"../up.htm\">up</a>"
+                            b" <a href=\"mailto:someone@example.org\">mail</a> <img src=\"pics/p.png\"></p></body></html>")
+        elif path == "/dir/based.html":
+            self.reply(200, b"<html><head><base href=\"/other/\"></head><body><a href=\"x.htm\">x</a></body></html>")
+        elif path == "/never":
+            # A resource that never answers; the server's end ends the wait.
+            time.sleep(3600)
+        elif path == "/stalled.html":
+            self.reply(200, b"<html><head><title>stalled</title></head><body><a href=\"before.htm\">before</a>"
+                            b"<img src=\"/never\"><script>var a = document.createElement('a');"
+                            b" a.href = 'made.htm'; document.body.appendChild(a);</script></body></html>")
+        elif path == "/to-file.html":
+            self.reply(200, b"<html><head><title>web page</title></head><body>"
+                            b"<script>document.title = window.open('about:blank') === null ? 'no window' : 'window';"
+                            b" location.href = 'file:///etc/hostname';</script></body></html>")
+        elif path == "/archive.zip":
+            self.reply(200, b"PK\x03\x04 not really an archive", "application/zip",
+                       headers=[("Content-Disposition", "attachment; filename=archive.zip")])
         elif path == "/latin1.html":
             body = "<html><head><title>Caf\xe9</title></head><body><p>\xe9t\xe9 \x80</p></body></html>"
             self.reply(200, body.encode("latin-1"), "text/html; charset=ISO-8859-1")

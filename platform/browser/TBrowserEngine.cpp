@@ -1,0 +1,3 @@
+#include "platform/browser/TBrowserEngine.h"
+
+TBrowserEngine::~TBrowserEngine() = default;
