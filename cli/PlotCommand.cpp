@@ -1,7 +1,6 @@
 #include "cli/PlotCommand.h"
 
 #include "plotimage/PlotFile.h"
-#include "plotimage/TReplacingFile.h"
 
 #include "platform/Application.h"
 #include "platform/Conversions.h"
@@ -34,9 +33,6 @@
 namespace {
 
 const char* const PlotName = "quorvane plot";
-
-// Form text is small; a larger input is no form (or /dev/zero).
-constexpr std::size_t MaxFormBytes = std::size_t{16} << 20;
 
 struct TPlotOptions {
     std::string Output;
@@ -86,7 +82,7 @@ TColor Colour(const std::string& option, const std::string& text)
     }
 }
 
-// The form text from a file or, for "-", standard input; at most MaxFormBytes.
+// The form text from a file or, for "-", standard input; at most MaxPlotFormBytes.
 std::string ReadFormText(const std::string& path, std::istream& standardInput)
 {
     std::ifstream file;
@@ -99,9 +95,9 @@ std::string ReadFormText(const std::string& path, std::istream& standardInput)
         in = &file;
     }
     std::string text;
-    switch (ReadAtMost(*in, MaxFormBytes, text)) {
+    switch (ReadAtMost(*in, MaxPlotFormBytes, text)) {
     case TReadEnd::TooLarge:
-        throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxFormBytes >> 20) +
+        throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxPlotFormBytes >> 20) +
                           " MiB, too large for form text"};
     case TReadEnd::Failed:
         throw TUsageError{"--form: cannot read " + name + (errno != 0 ? std::string(": ") + std::strerror(errno) : "")};
@@ -334,17 +330,10 @@ int SavePlot(const TBitmap& bitmap, const std::string& output, TCliStreams& io)
     if (output == "-")
         return SendPlot(bitmap, io);
     try {
-        TReplacingFile file(output);
-        try {
-            bitmap.SaveToPng(file.Path());
-        } catch (const Exception& e) {
-            throw Exception(file.NamedAsTarget(e.Message()));
-        }
-        if (Interrupted) {
+        if (!WritePlotPng(bitmap, output, [] { return Interrupted == 0; })) {
             io.Err << PlotName << ": interrupted while writing " << output << "\n";
             return ExitSignalBase + Interrupted;
         }
-        file.Commit();
     } catch (const Exception& e) {
         io.Err << PlotName << ": " << e.Message() << "\n";
         return ExitIoError;
