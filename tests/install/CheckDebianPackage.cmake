@@ -63,11 +63,15 @@ set(expected
   usr/include/quorvane/platform/graphics/TBitmap.h
   usr/include/quorvane/platform/QuorvaneExport.h
   usr/include/quorvane/platform/QuorvaneVersion.h
-  usr/share/doc/quorvane/LICENSE)
-file(GLOB_RECURSE config ${root}/usr/*/QuorvaneConfig.cmake)
-file(GLOB_RECURSE config_version ${root}/usr/*/QuorvaneConfigVersion.cmake)
-file(GLOB_RECURSE pc_files ${root}/usr/*/pkgconfig/quorvane-*.pc)
-file(GLOB_RECURSE libraries ${root}/usr/*/libquorvane_*)
+  usr/share/doc/quorvane/copyright
+  usr/share/doc/quorvane/changelog.gz
+  usr/share/doc/quorvane-dev/copyright
+  usr/share/doc/quorvane-dev/changelog.gz)
+# The library folder may be lib or the multiarch lib/<arch>.
+file(GLOB_RECURSE config ${root}/usr/lib/QuorvaneConfig.cmake)
+file(GLOB_RECURSE config_version ${root}/usr/lib/QuorvaneConfigVersion.cmake)
+file(GLOB_RECURSE pc_files ${root}/usr/lib/quorvane-*.pc)
+file(GLOB_RECURSE libraries ${root}/usr/lib/libquorvane_*)
 if(NOT config OR NOT config_version)
   message(FATAL_ERROR "the CMake package files are missing")
 endif()
@@ -138,7 +142,7 @@ endforeach()
 find_program(READELF readelf)
 if(READELF)
   file(GLOB elf_files ${root}/usr/bin/* ${root}/usr/libexec/quorvane/*)
-  file(GLOB_RECURSE shared_libraries ${root}/usr/*/libquorvane_*.so.*)
+  file(GLOB_RECURSE shared_libraries ${root}/usr/lib/libquorvane_*.so.*)
   foreach(file IN LISTS elf_files shared_libraries)
     run(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic)
     string(REGEX MATCHALL "\\((RPATH|RUNPATH)\\)[^\n]*" search "${dynamic}")
