@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Packs the build tree with CPack (no rebuild) and checks the two Debian
 # packages: their control data, their file lists, and an extraction into a
-# scratch root.
+# scratch root, and lets lintian judge them.
 # Expects BUILD_DIR, WORK_DIR, VERSION, SHARED, WITH_APP, WITH_CLI, WITH_HTML,
-# BASH_DIR, ZSH_DIR (the completion folders below the prefix).
+# WITH_WIDGETS, WITH_PLOTTER, DESIGNER_DIR (below the prefix), BASH_DIR,
+# ZSH_DIR (the completion folders below the prefix).
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -80,6 +81,11 @@ if(WITH_HTML)
   list(APPEND components html)
   list(APPEND expected usr/include/quorvane/html/TQHTML.h)
 endif()
+if(WITH_WIDGETS)
+  list(APPEND components widgets)
+  list(APPEND expected usr/include/quorvane/widgets/TQGraphicsWidget.h
+    usr/${DESIGNER_DIR}/libquorvane_designer.so)
+endif()
 foreach(component IN LISTS components)
   if(NOT pc_files MATCHES "quorvane-${component}\\.pc")
     message(FATAL_ERROR "quorvane-${component}.pc is missing: ${pc_files}")
@@ -97,18 +103,29 @@ if(WITH_CLI)
   list(APPEND expected
     usr/bin/quorvane
     usr/libexec/quorvane/quorvane-html
-    usr/share/man/man1/quorvane.1
+    usr/share/man/man1/quorvane.1.gz
     usr/${BASH_DIR}/quorvane
     usr/${ZSH_DIR}/_quorvane)
 endif()
 if(WITH_APP)
   list(APPEND expected
     usr/bin/quorvane-evaluator
-    usr/share/man/man1/quorvane-evaluator.1
+    usr/share/man/man1/quorvane-evaluator.1.gz
     usr/share/applications/io.github.quorvane.Evaluator.desktop
     usr/share/metainfo/io.github.quorvane.Evaluator.metainfo.xml)
   foreach(size 32 64 128 256)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/quorvane-evaluator.png)
+  endforeach()
+endif()
+if(WITH_PLOTTER)
+  list(APPEND expected
+    usr/bin/quorvane-plotter
+    usr/share/man/man1/quorvane-plotter.1.gz
+    usr/share/applications/io.github.quorvane.Plotter.desktop
+    usr/share/metainfo/io.github.quorvane.Plotter.metainfo.xml
+    usr/share/mime/packages/quorvane-plotter.xml)
+  foreach(size 32 64 128 256)
+    list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/quorvane-plotter.png)
   endforeach()
 endif()
 foreach(path IN LISTS expected)
@@ -120,6 +137,11 @@ foreach(path IN LISTS expected)
     message(FATAL_ERROR "dpkg-deb --contents does not list /${path}")
   endif()
 endforeach()
+# Debian wants its copyright file and compressed manual pages; the licence
+# is in the copyright file.
+if(all_contents MATCHES "usr/share/man/man[1-9]/[^\n]*\\.[1-9]\n|usr/share/doc/quorvane/LICENSE")
+  message(FATAL_ERROR "the packages hold an uncompressed manual page or LICENSE:\n${all_contents}")
+endif()
 # Only the development package carries the files to build against, and only
 # the runtime package the programs and what they read.
 run(COMMAND ${DPKG_DEB} --contents ${runtime} OUTPUT_VARIABLE runtime_contents)
@@ -168,4 +190,13 @@ if(WITH_CLI)
   if(NOT out STREQUAL "Quorvane page\n")
     message(FATAL_ERROR "the packaged quorvane html printed: ${out}")
   endif()
+endif()
+
+# lintian, Debian's package checker, finds no error and no warning (it is
+# required in CI; a developer's machine may lack it).
+find_program(LINTIAN lintian)
+if(LINTIAN)
+  run(COMMAND ${LINTIAN} --fail-on error,warning ${runtime} ${dev})
+elseif(DEFINED ENV{CI})
+  message(FATAL_ERROR "lintian is not installed (scripts/setup installs it)")
 endif()
