@@ -23,6 +23,8 @@ constexpr int MinYGap = 24;
 constexpr int AxisGap = 3;
 constexpr int XNumberGap = 6;
 constexpr int YNumberGap = 3;
+// More pixels a side than a PNG picture can have.
+constexpr int MaxLabelledSide = 1 << 20;
 
 // A position on one axis, in pixels from the area's left or top edge, and
 // the world value it stands for.
@@ -42,14 +44,19 @@ long double RoundStepAtLeast(long double raw)
     return 0;
 }
 
-// The ticks at the multiples of a step between from and to, at least gap
-// pixels apart: the step is a round value (1, 2 or 5 times a power of ten)
-// or, with a grid, a round multiple of the grid's spacing. They are placed
-// by the component's own mapping, so each number stands where the curves
-// reach its value.
-std::vector<TTick> Ticks(long double from, long double to, int size, int gap, long double grid,
+// The ticks at the multiples of a step along an axis whose pixel 0 stands
+// for the value first and pixel size for last, at least gap pixels apart:
+// the step is a round value (1, 2 or 5 times a power of ten) or, with a
+// grid, a round multiple of the grid's spacing. They are placed by the
+// component's own mapping, so each number stands where the curves reach its
+// value. Only the first MaxLabelledSide pixels are numbered, so that a huge
+// area costs no more than a picture can hold.
+std::vector<TTick> Ticks(long double first, long double last, int size, int gap, long double grid,
                          const std::function<int(long double)>& pixel)
 {
+    const long double from = first;
+    const long double to = size <= MaxLabelledSide ? last : first + (last - first) * MaxLabelledSide / size;
+    size = std::min(size, MaxLabelledSide);
     std::vector<TTick> ticks;
     const long double raw = gap * std::fabs(to - from) / size;
     if (!(raw > 0) || !std::isfinite(raw))
@@ -63,13 +70,13 @@ std::vector<TTick> Ticks(long double from, long double to, int size, int gap, lo
     }
     if (!(step > 0) || !std::isfinite(step))
         return ticks;
-    const long double first = std::ceil(std::min(from, to) / step), last = std::floor(std::max(from, to) / step);
-    if (!(last - first <= size))
+    const long double low = std::ceil(std::min(from, to) / step), high = std::floor(std::max(from, to) / step);
+    if (!(high - low <= size))
         return ticks;
-    // Counted in integers: far from 0, adding 1 to first may not change it.
-    const auto count = static_cast<std::int64_t>(last - first);
+    // Counted in integers: far from 0, adding 1 to low may not change it.
+    const auto count = static_cast<std::int64_t>(high - low);
     for (std::int64_t i = 0; i <= count; ++i) {
-        const long double k = first + i;
+        const long double k = low + i;
         const long double value = k == 0 ? 0 : k * step;
         ticks.push_back({pixel(value), value});
     }
@@ -119,7 +126,7 @@ std::vector<TAxisLabel> AxisLabels(const TQGraphics& g)
         oy = g.UmrechnenY(0, H, dy0, dy1);
         const long double grid = g.Grid() ? g.GridSpace() : 0;
         xs = Ticks(x0, x1, W, MinXGap, grid, [&](long double v) { return g.UmrechnenX(v, W, dx0, dx1); });
-        ys = Ticks(y0, y1, H, MinYGap, grid, [&](long double v) { return g.UmrechnenY(v, H, dy0, dy1); });
+        ys = Ticks(y1, y0, H, MinYGap, grid, [&](long double v) { return g.UmrechnenY(v, H, dy0, dy1); });
     } catch (const Exception&) {
         return labels;
     }
@@ -141,6 +148,19 @@ std::vector<TAxisLabel> AxisLabels(const TQGraphics& g)
         }
     }
 
+    // Where the x axis lies outside the area, its numbers run along an edge
+    // that y numbers reach too: those give way. Halos may meet, texts not.
+    const std::size_t xNumbers = labels.size();
+    const auto TouchesXNumber = [&](std::int64_t left, std::int64_t top, int width) {
+        for (std::size_t i = 0; i < xNumbers; ++i) {
+            const TAxisLabel& x = labels[i];
+            if (left < x.Left + LabelFont::TextWidth(x.Text) + 2 && x.Left < left + width + 2 &&
+                top < x.Top + LabelFont::Height + 2 && x.Top < top + LabelFont::Height + 2)
+                return true;
+        }
+        return false;
+    };
+
     // y numbers left of the y axis, or right of it when they do not fit.
     std::vector<std::pair<TTick, std::string>> rows;
     int widest = 0;
@@ -158,7 +178,7 @@ std::vector<TAxisLabel> AxisLabels(const TQGraphics& g)
                                              : std::max<std::int64_t>(ox + AxisGap + 1, 2);
         const std::int64_t top = tick.Pixel - LabelFont::Height / 2;
         if (left < 1 || left + width > W - 1 || top < 1 || top + LabelFont::Height > H - 1 ||
-            top < lastBottom + YNumberGap)
+            top < lastBottom + YNumberGap || TouchesXNumber(left, top, width))
             continue;
         labels.push_back({static_cast<int>(left), static_cast<int>(top), std::move(text)});
         lastBottom = top + LabelFont::Height;

@@ -26,7 +26,8 @@ struct TAxisLabel {
 /// numbers along the nearest edge. A number that would leave the area or
 /// touch its neighbour is left out, and the origin is numbered once, by the
 /// x axis. A window of no width or height, or bounds that are not finite,
-/// give no numbers.
+/// give no numbers; only the first 2^20 pixels of a side (more than a PNG
+/// picture has) are numbered.
 std::vector<TAxisLabel> AxisLabels(const TQGraphics& graphics);
 
 /// Draws AxisLabels onto the canvas: the text in the cross colour with a
