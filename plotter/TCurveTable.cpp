@@ -30,6 +30,8 @@ QColor RowColor(const std::string& text)
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
+QString ExpressionTip() { return QObject::tr("An expression in x, e.g. sin(x)*x"); }
+
 QToolButton* Button(const QString& text, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -123,7 +125,7 @@ void TCurveTable::SetRejected(int row, const QString& tip)
     if (!edit || edit->property("rejected").toBool() == !tip.isEmpty())
         return;
     edit->setProperty("rejected", !tip.isEmpty());
-    edit->setToolTip(tip.isEmpty() ? tr("An expression in x, e.g. sin(x)*x") : tip);
+    edit->setToolTip(tip.isEmpty() ? ExpressionTip() : tip);
     // The style sheet reads the property only when the widget is polished.
     edit->style()->unpolish(edit);
     edit->style()->polish(edit);
@@ -170,6 +172,20 @@ void TCurveTable::MoveCurve(int by)
 
 void TCurveTable::Changed() { emit CurvesChanged(); }
 
+QLineEdit* TCurveTable::LineEdit(std::size_t index, std::string TCurve::*field, const QString& placeholder,
+                                 const QString& tip)
+{
+    auto* edit = new QLineEdit(QString::fromStdString(FCurves[index].*field));
+    edit->setFrame(false);
+    edit->setPlaceholderText(placeholder);
+    edit->setToolTip(tip);
+    connect(edit, &QLineEdit::textEdited, this, [this, index, field](const QString& text) {
+        FCurves[index].*field = text.toStdString();
+        Changed();
+    });
+    return edit;
+}
+
 void TCurveTable::Rebuild(int current, int focusColumn)
 {
     FTable->setRowCount(0);
@@ -190,15 +206,7 @@ void TCurveTable::Rebuild(int current, int focusColumn)
             Changed();
         });
 
-        auto* expression = new QLineEdit(QString::fromStdString(curve.Expression));
-        expression->setFrame(false);
-        expression->setPlaceholderText(tr("e.g. sin(x)*x"));
-        expression->setToolTip(tr("An expression in x, e.g. sin(x)*x"));
-        connect(expression, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-            FCurves[index].Expression = text.toStdString();
-            Changed();
-        });
-
+        auto* expression = LineEdit(index, &TCurve::Expression, tr("e.g. sin(x)*x"), ExpressionTip());
         auto* color = new TColorButton;
         color->SetColor(RowColor(curve.Color));
         color->SetChooser(FChooser);
@@ -207,14 +215,8 @@ void TCurveTable::Rebuild(int current, int focusColumn)
             Changed();
         });
 
-        auto* step = new QLineEdit(QString::fromStdString(curve.Step));
-        step->setFrame(false);
-        step->setPlaceholderText(tr("1 px"));
-        step->setToolTip(tr("The x distance between two computed points, in world units; empty: every pixel column"));
-        connect(step, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-            FCurves[index].Step = text.toStdString();
-            Changed();
-        });
+        auto* step = LineEdit(index, &TCurve::Step, tr("1 px"),
+                              tr("The x distance between two computed points, in world units; empty: every pixel column"));
 
         FTable->setCellWidget(row, ColumnVisible, holder);
         FTable->setCellWidget(row, ColumnExpression, expression);

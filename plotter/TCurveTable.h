@@ -60,6 +60,8 @@ protected:
 
 private:
     void Rebuild(int current, int focusColumn);
+    /// A row's text field that edits one field of its curve.
+    QLineEdit* LineEdit(std::size_t index, std::string TCurve::*field, const QString& placeholder, const QString& tip);
     void Changed();
 
     std::vector<TCurve> FCurves;

@@ -4,7 +4,7 @@ axis cross and a red wave, and writes it as RGBA PNGs at 32, 64, 128 and
 256 pixels for the desktop, and at 22 pixels (Designer's widget box size)
 as the icon of TQGraphicsWidget in the Designer plugin. Run it again after
 changing the drawing; the files are kept in the repository so that building
-needs no Python. The PNG writer is the evaluator icon's."""
+needs no Python. The smoothing and the PNG writer are the evaluator icon's."""
 
 import math
 import os
@@ -13,7 +13,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "app", "icon"))
-from make_icon import write_png_rgba  # noqa: E402
+from make_icon import supersample, write_png_rgba  # noqa: E402
 
 TILE = (0xFF, 0xFF, 0xFF)
 EDGE = (0x1C, 0x3F, 0x8C)
@@ -50,28 +50,8 @@ def colour_at(x, y):
 
 
 def draw(size, samples=6):
-    """Returns size rows of RGBA pixels, each the average of samples x
-    samples points, so edges are smooth."""
-    rows = []
-    for j in range(size):
-        row = bytearray()
-        for i in range(size):
-            r = g = b = a = 0
-            for sj in range(samples):
-                for si in range(samples):
-                    colour = colour_at((i + (si + 0.5) / samples) / size, (j + (sj + 0.5) / samples) / size)
-                    if colour is not None:
-                        r += colour[0]
-                        g += colour[1]
-                        b += colour[2]
-                        a += 1
-            n = samples * samples
-            if a:
-                row += bytes((round(r / a), round(g / a), round(b / a), round(255 * a / n)))
-            else:
-                row += bytes(4)
-        rows.append(bytes(row))
-    return rows
+    """Returns size rows of RGBA pixels of the drawing at size x size."""
+    return supersample(size, lambda x, y: colour_at(x / size, y / size), samples)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "plotter/TPlotView.h"
 #include "plotter/TPlotterWindow.h"
 #include "tests/shared/CliRun.h"
+#include "tests/shared/ImagePixels.h"
 #include "tests/shared/PngImage.h"
 
 #include <QApplication>
@@ -30,18 +31,6 @@
 using namespace PlotNavigation;
 
 namespace {
-
-// The colour values of an image, row by row (red in the low byte).
-std::vector<TColor> Pixels(const QImage& image)
-{
-    std::vector<TColor> pixels;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            pixels.push_back(static_cast<TColor>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16));
-        }
-    return pixels;
-}
 
 std::vector<TColor> Pixels(const TPngImage& image)
 {
@@ -159,7 +148,7 @@ private slots:
         QCOMPARE(run.Status, 0);
         const TPngImage expected = ReadPng(png.toStdString());
         QCOMPARE(QSize(expected.Width, expected.Height), View().Image().size());
-        QVERIFY(Pixels(View().Image()) == Pixels(expected));
+        QVERIFY(ImagePixels(View().Image()) == Pixels(expected));
     }
 
     // The wheel zooms about the cursor, dragging pans, Ctrl+drag zooms to
@@ -366,7 +355,7 @@ private slots:
         Settle();
         TCanvas labelled = View().Canvas();
         DrawAxisLabels(labelled, View().Graphics());
-        QVERIFY(Pixels(View().Image()) == labelled.Pixels());
+        QVERIFY(ImagePixels(View().Image()) == labelled.Pixels());
         FWindow->CopyImage();
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), View().Image());
         QVERIFY(QSettings().value(QStringLiteral("axisNumbers")).toBool());

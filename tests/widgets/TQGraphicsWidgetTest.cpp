@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/TStrings.h"
 #include "plot/TQGraphics.h"
+#include "tests/shared/ImagePixels.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,16 +14,17 @@
 
 namespace {
 
-// The pixels of the image as colour values (red in the low byte), row by row.
-std::vector<TColor> Pixels(const QImage& image)
+// What the component draws with the widget's properties at its size, on a
+// fresh canvas.
+std::vector<TColor> ComponentPixels(const TQGraphicsWidget& w)
 {
-    std::vector<TColor> pixels;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            pixels.push_back(static_cast<TColor>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16));
-        }
-    return pixels;
+    TQGraphics g(nullptr);
+    for (const TPropertyInfo& p : g.Properties())
+        if (p.Set)
+            p.Set(g, p.Get(w.Graphics()));
+    TCanvas canvas(g.DestinationWidth(), g.DestinationHeight());
+    g.DrawToCanvas(canvas);
+    return canvas.Pixels();
 }
 
 // Four curves, so that a drawing hands control to the event loop several times.
@@ -113,18 +115,9 @@ private slots:
         QCOMPARE(w.Graphics().DestinationWidth(), 320);
         QCOMPARE(w.Graphics().DestinationHeight(), 200);
 
-        TQGraphics g(nullptr);
-        g.SetExpressions(*w.Graphics().Expressions());
-        g.SetColors(*w.Graphics().Colors());
-        g.SetSteps(*w.Graphics().Steps());
-        g.SetGrid(true);
-        g.SetDestWidth(320);
-        g.SetDestHeight(200);
-        TCanvas expected(320, 200);
-        QCOMPARE(g.DrawToCanvas(expected), 0);
         QCOMPARE(w.Image().size(), QSize(320, 200));
-        QVERIFY(Pixels(w.Image()) == expected.Pixels());
-        QVERIFY(w.Canvas().Pixels() == expected.Pixels());
+        QVERIFY(ImagePixels(w.Image()) == ComponentPixels(w));
+        QVERIFY(w.Canvas().Pixels() == ComponentPixels(w));
 
         // A resize draws again at the new size, once the event loop runs.
         w.show();
@@ -163,15 +156,9 @@ private slots:
         QCOMPARE(w.LastResult(), 0);
         QVERIFY(!w.IsDrawing());
 
-        TQGraphics g(nullptr);
-        g.SetExpressions(TStringList({"x", "-x", "2", "-2"}));
-        g.SetColors(*w.Graphics().Colors());
-        g.SetSteps(*w.Graphics().Steps());
-        g.SetDestWidth(210);
-        g.SetDestHeight(150);
-        TCanvas expected(210, 150);
-        g.DrawToCanvas(expected);
-        QVERIFY(Pixels(w.Image()) == expected.Pixels());
+        QCOMPARE(w.Graphics().Expressions()->Text(), std::string("x\n-x\n2\n-2\n"));
+        QCOMPARE(w.Image().size(), QSize(210, 150));
+        QVERIFY(ImagePixels(w.Image()) == ComponentPixels(w));
         // The requests left nothing to draw behind.
         QTest::qWait(20);
         QCOMPARE(drawn.count(), 2);
