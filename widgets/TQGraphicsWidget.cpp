@@ -179,10 +179,12 @@ void TQGraphicsWidget::Redraw()
     do {
         FPending = false;
         const qreal ratio = devicePixelRatioF();
+        FInDrawToCanvas = true;
         const TOutcome outcome = DrawState(state->Canvas, state->Graphics, std::max(0, qRound(width() * ratio)),
                                            std::max(0, qRound(height() * ratio)));
         if (!self)
             return;
+        FInDrawToCanvas = false;
         // A drawing cancelled for the one that follows is not shown; any
         // other shows what it drew, as the component leaves it.
         if (outcome.Failed || outcome.Result != -1 || !FPending)

@@ -66,8 +66,9 @@ public:
     /// The message of the exception that ended the last drawing (a window of
     /// no width, Steps shorter than Expressions ...), empty when it returned.
     QString LastError() const { return FLastError; }
-    /// True while DrawToCanvas runs (and while Drawn is being sent).
-    bool IsDrawing() const { return FDrawing; }
+    /// True while DrawToCanvas runs, that is while event handlers run from
+    /// inside it.
+    bool IsDrawing() const { return FInDrawToCanvas; }
 
     /// The picture shown: the last finished drawing with the overlay.
     QImage Image() const { return FImage; }
@@ -146,6 +147,9 @@ private:
     QTimer FRedrawTimer;
     int FLastResult = 0;
     QString FLastError;
+    // FDrawing: a Redraw is under way (its drawings and their signals);
+    // requests then cancel and are drawn by it.
     bool FDrawing = false;
+    bool FInDrawToCanvas = false;
     bool FPending = false;
 };

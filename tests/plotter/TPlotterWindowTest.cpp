@@ -383,8 +383,8 @@ private slots:
         QCOMPARE(View().TraceMark()->x(), static_cast<double>(static_cast<int>(at.x())));
         QCOMPARE(View().TraceMark()->y(), static_cast<double>((w.YTo - y) * H / (w.YTo - w.YFrom)));
 
+        // A change shows at once, the mouse staying where it is.
         Type(0, QStringLiteral("+1/0*0")); // no value anywhere
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         QVERIFY(FWindow->PositionText().contains(QStringLiteral("has no value")));
         QVERIFY(!View().TraceMark());
     }
