@@ -33,14 +33,21 @@ void SetUpPlotterApplication(QApplication& app)
     Application().SetTerminateHook([&app] { app.quit(); });
 }
 
+std::unique_ptr<TPlotterWindow> OpenPlotterWindow(const TPlotterArguments& arguments)
+{
+    auto window = std::make_unique<TPlotterWindow>();
+    // The switch may be on from the last session already.
+    if (arguments.Labels && !window->LabelsBox()->isChecked())
+        window->LabelsBox()->click();
+    if (!arguments.File.empty())
+        window->OpenFile(QString::fromStdString(arguments.File));
+    window->show();
+    return window;
+}
+
 int RunPlotter(QApplication& app, const TPlotterArguments& arguments)
 {
     SetUpPlotterApplication(app);
-    TPlotterWindow window;
-    if (arguments.Labels)
-        window.LabelsBox()->click();
-    if (!arguments.File.empty())
-        window.OpenFile(QString::fromStdString(arguments.File));
-    window.show();
+    const std::unique_ptr<TPlotterWindow> window = OpenPlotterWindow(arguments);
     return app.exec();
 }

@@ -3,7 +3,10 @@
 #include "platform/QuorvaneVersion.h"
 #include "plotter/PlotterCommandLine.h"
 
+#include <memory>
+
 class QApplication;
+class TPlotterWindow;
 
 /// The plotter's names: the title of its windows, its program name and the
 /// desktop entry it is started from.
@@ -23,6 +26,9 @@ void SetUpPlotterLocale();
 /// captions messages.
 void SetUpPlotterApplication(QApplication& app);
 
-/// Opens the window (with the file and the axis numbers asked for), runs
-/// the event loop and returns the exit status.
+/// Shows the main window with the file and the axis numbers asked for (a
+/// file that cannot be opened is reported, and the window shows a new plot).
+std::unique_ptr<TPlotterWindow> OpenPlotterWindow(const TPlotterArguments& arguments);
+
+/// Opens the window, runs the event loop and returns the exit status.
 int RunPlotter(QApplication& app, const TPlotterArguments& arguments);

@@ -389,6 +389,19 @@ private slots:
         QVERIFY(!View().TraceMark());
     }
 
+    // The program opens the file named on its command line.
+    void aFileOnTheCommandLineOpensAtStart()
+    {
+        const QString file = QStringLiteral(QUORVANE_TEST_DATA "/small-window.qplot");
+        const std::unique_ptr<TPlotterWindow> window = OpenPlotterWindow({file.toStdString(), "", true});
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->FileName(), file);
+        QCOMPARE(window->Document().FormText(), TPlotDocument::FromFormText(ReadPlotFile(file.toStdString())).FormText());
+        QVERIFY(window->LabelsBox()->isChecked());
+        QVERIFY(!window->IsModified());
+        window->close();
+    }
+
     // The picture for the README and the software centres.
     void renderScreenshot()
     {
