@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -473,8 +474,9 @@ bool TPlotterWindow::ExportPicture()
 {
     const QString base = FFileName.isEmpty() ? tr("plot") : QFileInfo(FFileName).completeBaseName();
     const TQGraphics& shown = FView->Graphics();
+    const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
     const TExportChoice suggested{QSize(shown.DestinationWidth(), shown.DestinationHeight()), FLabels->isChecked(),
-                                  QFileInfo(FFileName.isEmpty() ? QString() : FFileName).absolutePath() + QLatin1Char('/') + base + QStringLiteral(".png")};
+                                  QDir(folder).filePath(base + QStringLiteral(".png"))};
     const std::optional<TExportChoice> choice = FDialogs.ExportChoice(this, suggested);
     return choice && ExportTo(*choice);
 }

@@ -55,6 +55,8 @@ private:
     int FAsked = 0;
     TPlotterDialogs::TSave FAnswer = TPlotterDialogs::TSave::Discard;
     QString FSaveName;
+    QString FExportName;
+    std::optional<TExportChoice> FSuggested;
     QColor FChosenColor = Qt::darkGreen;
 
     TPlotterDialogs Dialogs()
@@ -67,7 +69,12 @@ private:
         d.ShowError = [this](QWidget*, const QString& message) { FErrors.append(message); };
         d.OpenFileName = [](QWidget*) { return QString(); };
         d.SaveFileName = [this](QWidget*, const QString&) { return FSaveName; };
-        d.ExportChoice = [](QWidget*, const TExportChoice&) { return std::nullopt; };
+        d.ExportChoice = [this](QWidget*, const TExportChoice& suggested) -> std::optional<TExportChoice> {
+            FSuggested = suggested;
+            if (FExportName.isEmpty())
+                return std::nullopt;
+            return TExportChoice{suggested.Size, suggested.Labels, FExportName};
+        };
         d.ChooseColor = [this](const QColor&, QWidget*) { return std::optional<QColor>(FChosenColor); };
         return d;
     }
@@ -116,6 +123,7 @@ private slots:
         FErrors.clear();
         FAsked = 0;
         FAnswer = TPlotterDialogs::TSave::Discard;
+        FExportName.clear();
         FWindow = std::make_unique<TPlotterWindow>(Dialogs());
         FWindow->resize(1000, 640);
         FWindow->show();
@@ -350,6 +358,12 @@ private slots:
         }
         QVERIFY(!FWindow->ExportTo({QSize(0, 10), false, file}));
         QVERIFY(FErrors.last().contains(QStringLiteral("width")));
+        // The dialog suggests the size shown, and a file beside the plot's.
+        FExportName = FDir.filePath(QStringLiteral("shown.png"));
+        QVERIFY(FWindow->ExportPicture());
+        QCOMPARE(FSuggested->Size, View().Image().size());
+        QCOMPARE(QFileInfo(FSuggested->File).fileName(), QStringLiteral("plot.png"));
+        QCOMPARE(ReadPng(FExportName.toStdString()).Width, View().Image().width());
 
         FWindow->LabelsBox()->click();
         Settle();
