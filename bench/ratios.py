@@ -10,6 +10,7 @@ and under load:
   drawing / FillRect               BM_DrawSine         / BM_FillRect
   flood fill / FillRect            BM_FloodFillFresh   / BM_FillRect
   PNG / FillRect                   BM_SavePng          / BM_FillRect
+  widget redraw / FillRect         BM_WidgetRedraw     / BM_FillRectFullHd
   curve point - hand-written       BM_DrawCurve PerPoint - BM_HandWrittenSine
   hand-written drawing point - hand-written
                                    BM_HandWrittenDrawing PerPoint - BM_HandWrittenSine
@@ -142,6 +143,11 @@ def table(runs, fits):
     ratio("drawing / FillRect (640x480, sin(x), empty step)", "BM_DrawSine", "BM_FillRect")
     ratio("flood fill of a fresh area / FillRect (640x480)", "BM_FloodFillFresh", "BM_FillRect")
     ratio("PNG of a 640x480 plot / FillRect", "BM_SavePng", "BM_FillRect")
+    ratio("widget redraw / FillRect (1920x1080, five curves)", "BM_WidgetRedraw", "BM_FillRectFullHd")
+    ratio("widget redraw and paint / FillRect (1920x1080)", "BM_WidgetRedrawAndPaint", "BM_FillRectFullHd")
+    for name, label in (("BM_WidgetRedraw", "widget redraw"), ("BM_WidgetRedrawAndPaint", "widget redraw and paint")):
+        if name in runs:
+            rows.append((f"{label}, five curves, 1920x1080", f"{time_ns(runs[name]) / 1e6:.2f} ms", "a 60 Hz frame is 16.7 ms"))
     if "BM_DrawCurve" in runs and "BM_HandWrittenSine" in runs and "PerPoint" in runs["BM_DrawCurve"]:
         point = runs["BM_DrawCurve"]["PerPoint"] * 1e9  # the counter is in seconds
         hand = time_ns(runs["BM_HandWrittenSine"])

@@ -1,11 +1,10 @@
 #include "cli/PlotCommand.h"
 
-#include "cli/TReplacingFile.h"
+#include "plotimage/PlotFile.h"
 
 #include "platform/Application.h"
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
-#include "platform/FormText.h"
 #include "platform/FormatSettings.h"
 #include "platform/TColor.h"
 #include "platform/TStrings.h"
@@ -36,15 +35,6 @@ namespace {
 
 const char* const PlotName = "quorvane plot";
 
-// The canvas takes four bytes a pixel: at most 1 GiB. The component itself
-// accepts any size.
-constexpr std::int64_t MaxCanvasPixels = std::int64_t{256} << 20;
-// The longest side the PNG writer (libpng) accepts.
-constexpr int MaxPngSide = 1000000;
-
-// Form text is small; a larger input is no form (or /dev/zero).
-constexpr std::size_t MaxFormBytes = std::size_t{16} << 20;
-
 struct TPlotOptions {
     std::string Output;
     std::optional<std::string> Form;
@@ -52,7 +42,7 @@ struct TPlotOptions {
     std::optional<std::string> XFrom, XTo, YFrom, YTo, GridSpace, YMaxDifference;
     std::optional<int> Width, Height;
     std::optional<std::string> GridColor, CrossColor, Background;
-    bool Grid = false, NoCross = false, Lines = false, Points = false, NoClear = false, Json = false;
+    bool Grid = false, NoCross = false, Lines = false, Points = false, NoClear = false, Json = false, Labels = false;
 };
 
 // The number of the signal that asked to stop, 0 while none did.
@@ -93,7 +83,7 @@ TColor Colour(const std::string& option, const std::string& text)
     }
 }
 
-// The form text from a file or, for "-", standard input; at most MaxFormBytes.
+// The form text from a file or, for "-", standard input; at most MaxPlotFormBytes.
 std::string ReadFormText(const std::string& path, std::istream& standardInput)
 {
     std::ifstream file;
@@ -106,9 +96,9 @@ std::string ReadFormText(const std::string& path, std::istream& standardInput)
         in = &file;
     }
     std::string text;
-    switch (ReadAtMost(*in, MaxFormBytes, text)) {
+    switch (ReadAtMost(*in, MaxPlotFormBytes, text)) {
     case TReadEnd::TooLarge:
-        throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxFormBytes >> 20) +
+        throw TUsageError{"--form: " + name + " is larger than " + std::to_string(MaxPlotFormBytes >> 20) +
                           " MiB, too large for form text"};
     case TReadEnd::Failed:
         throw TUsageError{"--form: cannot read " + name + (errno != 0 ? std::string(": ") + std::strerror(errno) : "")};
@@ -122,18 +112,11 @@ std::unique_ptr<TQGraphics> ReadForm(const std::string& path, std::istream& stan
 {
     const std::string text = ReadFormText(path, standardInput);
     const std::string name = path == "-" ? "standard input" : Abbreviated(path);
-    Qgraphics::Register();
-    std::unique_ptr<TComponent> component;
     try {
-        component = ReadComponentText(text);
+        return ReadPlotForm(text);
     } catch (const Exception& e) {
         throw TUsageError{"--form: " + name + ": " + Abbreviated(e.Message())};
     }
-    auto* graphics = dynamic_cast<TQGraphics*>(component.get());
-    if (!graphics)
-        throw TUsageError{"--form: " + name + ": the object is a " + component->ClassName() + ", not a TQGraphics"};
-    component.release();
-    return std::unique_ptr<TQGraphics>(graphics);
 }
 
 // The lines of a curve option, with an empty line (every pixel column, or
@@ -226,10 +209,10 @@ void Apply(const TPlotOptions& o, TQGraphics& g)
     checkSide("--width (the width)", g.DestinationWidth());
     checkSide("--height (the height)", g.DestinationHeight());
     const std::int64_t pixels = std::int64_t{g.DestinationWidth()} * g.DestinationHeight();
-    if (pixels > MaxCanvasPixels)
+    if (pixels > MaxPlotPixels)
         throw TUsageError{"--width " + std::to_string(g.DestinationWidth()) + " by --height " +
                           std::to_string(g.DestinationHeight()) + " is " + std::to_string(pixels) +
-                          " pixels; the canvas holds at most " + std::to_string(MaxCanvasPixels) + " (1 GiB)"};
+                          " pixels; the canvas holds at most " + std::to_string(MaxPlotPixels) + " (1 GiB)"};
 }
 
 // Why the window or the grid cannot be drawn, naming the options, or empty:
@@ -376,22 +359,10 @@ int SavePlot(const TBitmap& bitmap, const std::string& output, TCliStreams& io)
     if (output == "-")
         return SendPlot(bitmap, io);
     try {
-        TReplacingFile file(output);
-        try {
-            bitmap.SaveToPng(file.Path());
-        } catch (const Exception& e) {
-            // Name the output file, not its temporary stand-in.
-            std::string message = e.Message();
-            for (std::size_t at = message.find(file.Path()); at != std::string::npos;
-                 at = message.find(file.Path(), at + output.size()))
-                message.replace(at, file.Path().size(), output);
-            throw Exception(message);
-        }
-        if (Interrupted) {
+        if (!WritePlotPng(bitmap, output, [] { return Interrupted == 0; })) {
             io.Err << PlotName << ": interrupted while writing " << output << "\n";
             return ExitSignalBase + Interrupted;
         }
-        file.Commit();
     } catch (const Exception& e) {
         io.Err << PlotName << ": " << e.Message() << "\n";
         return ExitIoError;
@@ -440,7 +411,7 @@ int RunPlot(const TPlotOptions& options, TCliStreams& io)
     {
         TInterruptGuard guard(*graphics);
         try {
-            result = graphics->DrawToCanvas(bitmap.Canvas());
+            result = DrawPlotImage(*graphics, bitmap.Canvas(), options.Labels);
         } catch (const Exception& e) {
             error = window.empty() ? e.Message() : window + " (" + e.Message() + ")";
         }
@@ -514,6 +485,7 @@ TCliCommand AddPlotCommand(CLI::App& app)
     plot->add_option("--y-max-difference", o->YMaxDifference,
                      "Where points are joined: do not join points whose y values differ by this much or more");
     plot->add_flag("--no-clear", o->NoClear, "Do not clear the area before drawing");
+    plot->add_flag("--labels", o->Labels, "Write the axis numbers over the plot, as the plotter shows them");
     plot->add_flag("--json", o->Json, "Print {\"result\": N} on standard output");
     plot->footer(ExitStatusHelp("0 drawn, 1 an expression line failed to parse, 2 the drawing failed (for "
                                 "example a window of zero width)") +

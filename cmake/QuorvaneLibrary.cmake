@@ -63,7 +63,12 @@ function(quorvane_add_library name)
     $<BUILD_INTERFACE:${QUORVANE_GENERATED_DIR}>
     $<INSTALL_INTERFACE:${QUORVANE_INSTALL_INCLUDEDIR}>)
   # Only the declarations marked QUORVANE_EXPORT leave a shared library.
+  # Position-independent, so that the static libraries also go into shared
+  # objects (the Designer plugin, a user's library); nothing relies on
+  # interposing their symbols, so calls within a library stay direct.
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
     EXPORT_NAME ${name}
     VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
     SOVERSION ${PROJECT_VERSION_MAJOR}

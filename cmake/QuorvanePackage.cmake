@@ -14,6 +14,9 @@ list(APPEND QUORVANE_COMPONENTS plot)
 if(QUORVANE_BUILD_HTML)
   list(APPEND QUORVANE_COMPONENTS html)
 endif()
+if(TARGET quorvane_widgets)
+  list(APPEND QUORVANE_COMPONENTS widgets)
+endif()
 if(QUORVANE_BUILD_WEBENGINE)
   list(APPEND QUORVANE_COMPONENTS webengine)
 endif()
@@ -81,7 +84,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
 # (headers, static or linkable libraries, CMake and pkg-config files).
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "Quorvane developers")
-set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@localhost>")
+set(CPACK_PACKAGE_CONTACT "Quorvane developers <developers@quorvane.example>")
 # Each package's description below starts with its own summary line. CPack
 # would put the common summary above it unless that is CPack's default text,
 # so the default is kept.
@@ -102,14 +105,16 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorvane)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "Expression evaluator with parser, plot and HTML components
-The quorvane-evaluator window and the quorvane command-line tool, which
-evaluates expressions, plots them into PNG files and reads HTML pages.")
+The quorvane-evaluator window, the quorvane-plotter program, and the
+quorvane command-line tool, which evaluates expressions, plots them into
+PNG files and reads HTML pages.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME quorvane-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
   "Development files of the Quorvane components
 Headers, libraries, the CMake package (find_package(Quorvane)) and the
-pkg-config files of the expression parser, plot and HTML components.")
+pkg-config files of the expression parser, plot and HTML components, the
+Qt plot widget and its Qt Designer plugin.")
 # What linking the static libraries (and resolving the pkg-config files)
 # needs beyond the components themselves.
 set(dev_depends "pkgconf | pkg-config")
@@ -118,6 +123,9 @@ if(QUORVANE_BUILD_GRAPHICS)
 endif()
 if(QUORVANE_BUILD_HTML)
   string(APPEND dev_depends ", libgumbo-dev, libcurl4-openssl-dev | libcurl-dev")
+endif()
+if(TARGET quorvane_widgets)
+  string(APPEND dev_depends ", qt6-base-dev")
 endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${dev_depends}")
 # quorvane-webengine: quorvane html --engine web and the engine's shared
@@ -144,6 +152,12 @@ endif()
 if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 endif()
+# The Debian copyright file, the changelog and compressed manual pages,
+# added to the staged packages only.
+set(CPACK_QUORVANE_DEBIAN_COPYRIGHT ${PROJECT_SOURCE_DIR}/cmake/debian/copyright)
+set(CPACK_QUORVANE_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/debian/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${CPACK_QUORVANE_DEBIAN_CHANGELOG} @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/QuorvaneDebianDocs.cmake)
 include(CPack)
 cpack_add_component(Runtime DISPLAY_NAME "Programs and libraries")
 cpack_add_component(Development DISPLAY_NAME "Development files" DEPENDS Runtime)

@@ -28,7 +28,7 @@ _quorvane()
     local plot_options="-h --help --version -o --output --form -e --expression --color --step
         --x-from --x-to --y-from --y-to --width --height --grid --grid-color
         --grid-space --no-cross --cross-color --background --lines --points
-        --y-max-difference --no-clear --json"
+        --y-max-difference --no-clear --labels --json"
     local html_options="-h --help --version --start --value --end --engine --absolute --json"
     local html_commands="title text html links images vars"
     local colours="clBlack clMaroon clGreen clOlive clNavy clPurple clTeal clGray

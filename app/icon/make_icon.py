@@ -70,10 +70,10 @@ def draw():
     return ["".join(key_at(x, y) for x in range(SIZE)) for y in range(SIZE)]
 
 
-def draw_rgba(size, samples=4):
-    """Returns size rows of RGBA pixels of the same drawing at size x size,
-    each pixel the average of samples x samples points, so edges are smooth."""
-    scale = size / SIZE
+def supersample(size, colour_at, samples):
+    """Returns size rows of RGBA pixels, each the average of samples x samples
+    points, so edges are smooth; colour_at(x, y) gives the colour at a point
+    of the size x size pixel grid, or None where the drawing is transparent."""
     rows = []
     for j in range(size):
         row = bytearray()
@@ -81,9 +81,7 @@ def draw_rgba(size, samples=4):
             r = g = b = a = 0
             for sj in range(samples):
                 for si in range(samples):
-                    x = (i + (si + 0.5) / samples) / scale - 0.5
-                    y = (j + (sj + 0.5) / samples) / scale - 0.5
-                    colour = PALETTE[key_at(x, y)]
+                    colour = colour_at(i + (si + 0.5) / samples, j + (sj + 0.5) / samples)
                     if colour is not None:
                         r += colour[0]
                         g += colour[1]
@@ -98,6 +96,12 @@ def draw_rgba(size, samples=4):
                 row += bytes(4)
         rows.append(bytes(row))
     return rows
+
+
+def draw_rgba(size, samples=4):
+    """Returns size rows of RGBA pixels of the same drawing at size x size."""
+    scale = size / SIZE
+    return supersample(size, lambda x, y: PALETTE[key_at(x / scale - 0.5, y / scale - 0.5)], samples)
 
 
 def write_xpm(rows, path):

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Checks what software centres and menus read about the window: the
+"""Checks what software centres and menus read about a program: the
 .desktop file and the AppStream metainfo pass their validators and agree
-with each other, with the project version and with the icons.
+with each other, with the project version and with the icons; the file
+types the entry opens are defined in the shared-mime-info file given.
 
-  check_desktop.py DESKTOP METAINFO ICON_DIR VERSION
+  check_desktop.py DESKTOP METAINFO ICON_DIR VERSION [MIME_XML]
 
 Exits 77 (skipped) when a validator is not installed, except in CI.
 """
@@ -47,7 +48,8 @@ def png_size(path):
 
 
 def main():
-    desktop, metainfo, icons, version = sys.argv[1:]
+    desktop, metainfo, icons, version = sys.argv[1:5]
+    mime = sys.argv[5] if len(sys.argv) > 5 else None
     validate(["desktop-file-validate", desktop])
     output = validate(["appstreamcli", "validate", "--no-net", metainfo])
     # Hints of the info level are accepted (e.g. a tag newer than this
@@ -88,6 +90,23 @@ def main():
     expected = ".".join(version.split(".")[:3])
     if not released or released[0] != expected:
         fail(f"the newest release is {released[:1]}, the project is {expected}")
+
+    # The entry's file types: defined in the MIME file, named by the
+    # metainfo, and opened through a file code in Exec.
+    types = [t for t in entry.get("MimeType", "").split(";") if t]
+    if types or mime:
+        namespace = {"m": "http://www.freedesktop.org/standards/shared-mime-info"}
+        defined = {t.get("type"): t for t in ET.parse(mime).getroot().findall("m:mime-type", namespace)} if mime else {}
+        provided = {m.text for m in root.findall("provides/mediatype")}
+        for t in types:
+            if t not in defined:
+                fail(f"the desktop file opens {t}, which the MIME file does not define")
+            elif defined[t].find("m:glob", namespace) is None:
+                fail(f"{t} has no file name pattern")
+            if t not in provided:
+                fail(f"the metainfo does not provide the media type {t}")
+        if not re.search(r"%[fFuU]", entry.get("Exec", "")):
+            fail("the desktop file opens file types but its Exec takes no file")
 
     icon = entry.get("Icon", "")
     for size in (32, 64, 128, 256):

@@ -2,7 +2,8 @@
 # Installs the build tree into a scratch prefix and builds small user
 # programs against it: with find_package (all components, and the parser
 # alone with the other libraries' lookups disabled) and with pkg-config.
-# Expects BUILD_DIR, WORK_DIR, SOURCE_DIR, GENERATOR, CXX, LIBDIR, SHARED, WITH_HTML.
+# Expects BUILD_DIR, WORK_DIR, SOURCE_DIR, GENERATOR, CXX, LIBDIR, SHARED, WITH_HTML,
+# WITH_WIDGETS.
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -40,13 +41,23 @@ foreach(header IN LISTS installed)
   endif()
 endforeach()
 file(WRITE ${WORK_DIR}/headers.cpp "${all_headers}")
-run(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${include} ${WORK_DIR}/headers.cpp)
+# The widget's header includes Qt's.
+set(qt_flags "")
+if(WITH_WIDGETS)
+  if(NOT EXISTS ${include}/widgets/TQGraphicsWidget.h)
+    message(FATAL_ERROR "public header not installed: widgets/TQGraphicsWidget.h")
+  endif()
+  find_program(PKG_CONFIG pkg-config REQUIRED)
+  run(COMMAND ${PKG_CONFIG} --cflags Qt6Widgets OUTPUT_VARIABLE qt_flags)
+  separate_arguments(qt_flags UNIX_COMMAND "${qt_flags}")
+endif()
+run(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${include} ${qt_flags} ${WORK_DIR}/headers.cpp)
 if(webengine_headers)
   find_program(PKG_CONFIG pkg-config REQUIRED)
-  run(COMMAND ${PKG_CONFIG} --cflags Qt6Widgets Qt6WebEngineWidgets OUTPUT_VARIABLE qt_flags)
-  separate_arguments(qt_flags UNIX_COMMAND "${qt_flags}")
+  run(COMMAND ${PKG_CONFIG} --cflags Qt6Widgets Qt6WebEngineWidgets OUTPUT_VARIABLE webengine_flags)
+  separate_arguments(webengine_flags UNIX_COMMAND "${webengine_flags}")
   file(WRITE ${WORK_DIR}/webengine_headers.cpp "${webengine_headers}")
-  run(COMMAND ${CXX} -std=c++20 -fPIC -fsyntax-only -I${include} ${qt_flags} ${WORK_DIR}/webengine_headers.cpp)
+  run(COMMAND ${CXX} -std=c++20 -fPIC -fsyntax-only -I${include} ${webengine_flags} ${WORK_DIR}/webengine_headers.cpp)
 endif()
 
 foreach(file QuorvaneConfig.cmake QuorvaneConfigVersion.cmake)
@@ -100,6 +111,18 @@ run(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/consumer -B ${build} -G ${GENERATO
 run(COMMAND ${CMAKE_COMMAND} --build ${build})
 expect_output(${build}/parser_consumer "14\n")
 
+# The Qt widget, with the component alone: its dependencies, Qt's included,
+# come with it. It draws under Qt's offscreen platform, without a display.
+if(WITH_WIDGETS)
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  set(widgets_expected "widget 0 red 160x120\n")
+  set(build ${WORK_DIR}/widgets-only)
+  run(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/consumer -B ${build} -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DWIDGETS_ONLY=ON)
+  run(COMMAND ${CMAKE_COMMAND} --build ${build})
+  expect_output(${build}/widgets_consumer "${widgets_expected}")
+endif()
+
 # Another major version is not compatible.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/consumer -B ${WORK_DIR}/version-2
   -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix}
@@ -122,6 +145,14 @@ run(COMMAND ${CXX} -std=c++20 ${defines} ${SOURCE_DIR}/consumer/consumer.cpp ${f
   -o ${WORK_DIR}/pkg-config-consumer)
 expect_output(${WORK_DIR}/pkg-config-consumer "${expected}" ${WORK_DIR}/pkg-config.png)
 check_png(${WORK_DIR}/pkg-config.png)
+
+if(WITH_WIDGETS)
+  run(COMMAND ${PKG_CONFIG} --cflags --libs --static quorvane-widgets OUTPUT_VARIABLE flags)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run(COMMAND ${CXX} -std=c++20 ${SOURCE_DIR}/consumer/widgets_consumer.cpp ${flags}
+    -o ${WORK_DIR}/pkg-config-widgets-consumer)
+  expect_output(${WORK_DIR}/pkg-config-widgets-consumer "${widgets_expected}")
+endif()
 
 # The parser's flags name none of the other components' libraries.
 run(COMMAND ${PKG_CONFIG} --libs --static quorvane-parser OUTPUT_VARIABLE flags)

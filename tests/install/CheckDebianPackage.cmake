@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Packs the build tree with CPack (no rebuild) and checks the two Debian
 # packages: their control data, their file lists, and an extraction into a
-# scratch root.
+# scratch root, and lets lintian judge them.
 # Expects BUILD_DIR, WORK_DIR, VERSION, SHARED, WITH_APP, WITH_CLI, WITH_HTML,
-# WITH_WEBENGINE, BASH_DIR, ZSH_DIR (the completion folders below the prefix).
+# WITH_WEBENGINE, WITH_WIDGETS, WITH_PLOTTER, DESIGNER_DIR (below the prefix),
+# BASH_DIR, ZSH_DIR (the completion folders below the prefix).
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -66,11 +67,15 @@ set(expected
   usr/include/quorvane/platform/graphics/TBitmap.h
   usr/include/quorvane/platform/QuorvaneExport.h
   usr/include/quorvane/platform/QuorvaneVersion.h
-  usr/share/doc/quorvane/LICENSE)
-file(GLOB_RECURSE config ${root}/usr/*/QuorvaneConfig.cmake)
-file(GLOB_RECURSE config_version ${root}/usr/*/QuorvaneConfigVersion.cmake)
-file(GLOB_RECURSE pc_files ${root}/usr/*/pkgconfig/quorvane-*.pc)
-file(GLOB_RECURSE libraries ${root}/usr/*/libquorvane_*)
+  usr/share/doc/quorvane/copyright
+  usr/share/doc/quorvane/changelog.gz
+  usr/share/doc/quorvane-dev/copyright
+  usr/share/doc/quorvane-dev/changelog.gz)
+# The library folder may be lib or the multiarch lib/<arch>.
+file(GLOB_RECURSE config ${root}/usr/lib/QuorvaneConfig.cmake)
+file(GLOB_RECURSE config_version ${root}/usr/lib/QuorvaneConfigVersion.cmake)
+file(GLOB_RECURSE pc_files ${root}/usr/lib/quorvane-*.pc)
+file(GLOB_RECURSE libraries ${root}/usr/lib/libquorvane_*)
 if(NOT config OR NOT config_version)
   message(FATAL_ERROR "the CMake package files are missing")
 endif()
@@ -78,6 +83,11 @@ set(components parser plot platform graphics)
 if(WITH_HTML)
   list(APPEND components html)
   list(APPEND expected usr/include/quorvane/html/TQHTML.h)
+endif()
+if(WITH_WIDGETS)
+  list(APPEND components widgets)
+  list(APPEND expected usr/include/quorvane/widgets/TQGraphicsWidget.h
+    usr/${DESIGNER_DIR}/libquorvane_designer.so)
 endif()
 foreach(component IN LISTS components)
   if(NOT pc_files MATCHES "quorvane-${component}\\.pc")
@@ -96,18 +106,29 @@ if(WITH_CLI)
   list(APPEND expected
     usr/bin/quorvane
     usr/libexec/quorvane/quorvane-html
-    usr/share/man/man1/quorvane.1
+    usr/share/man/man1/quorvane.1.gz
     usr/${BASH_DIR}/quorvane
     usr/${ZSH_DIR}/_quorvane)
 endif()
 if(WITH_APP)
   list(APPEND expected
     usr/bin/quorvane-evaluator
-    usr/share/man/man1/quorvane-evaluator.1
+    usr/share/man/man1/quorvane-evaluator.1.gz
     usr/share/applications/io.github.quorvane.Evaluator.desktop
     usr/share/metainfo/io.github.quorvane.Evaluator.metainfo.xml)
   foreach(size 32 64 128 256)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/quorvane-evaluator.png)
+  endforeach()
+endif()
+if(WITH_PLOTTER)
+  list(APPEND expected
+    usr/bin/quorvane-plotter
+    usr/share/man/man1/quorvane-plotter.1.gz
+    usr/share/applications/io.github.quorvane.Plotter.desktop
+    usr/share/metainfo/io.github.quorvane.Plotter.metainfo.xml
+    usr/share/mime/packages/quorvane-plotter.xml)
+  foreach(size 32 64 128 256)
+    list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/quorvane-plotter.png)
   endforeach()
 endif()
 foreach(path IN LISTS expected)
@@ -119,6 +140,11 @@ foreach(path IN LISTS expected)
     message(FATAL_ERROR "dpkg-deb --contents does not list /${path}")
   endif()
 endforeach()
+# Debian wants its copyright file and compressed manual pages; the licence
+# is in the copyright file.
+if(all_contents MATCHES "usr/share/man/man[1-9]/[^\n]*\\.[1-9]\n|usr/share/doc/quorvane/LICENSE")
+  message(FATAL_ERROR "the packages hold an uncompressed manual page or LICENSE:\n${all_contents}")
+endif()
 # Only the development package carries the files to build against, and only
 # the runtime package the programs and what they read.
 run(COMMAND ${DPKG_DEB} --contents ${runtime} OUTPUT_VARIABLE runtime_contents)
@@ -167,7 +193,7 @@ endforeach()
 find_program(READELF readelf)
 if(READELF)
   file(GLOB elf_files ${root}/usr/bin/* ${root}/usr/libexec/quorvane/*)
-  file(GLOB_RECURSE shared_libraries ${root}/usr/*/libquorvane_*.so.*)
+  file(GLOB_RECURSE shared_libraries ${root}/usr/lib/libquorvane_*.so.*)
   foreach(file IN LISTS elf_files shared_libraries)
     run(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic)
     string(REGEX MATCHALL "\\((RPATH|RUNPATH)\\)[^\n]*" search "${dynamic}")
@@ -199,4 +225,17 @@ if(WITH_CLI)
       message(FATAL_ERROR "the packaged quorvane html --engine web printed: ${out}")
     endif()
   endif()
+endif()
+
+# lintian, Debian's package checker, finds no error and no warning (it is
+# required in CI; a developer's machine may lack it).
+find_program(LINTIAN lintian)
+set(packages ${runtime} ${dev})
+if(WITH_WEBENGINE)
+  list(APPEND packages ${webengine} ${webengine_dev})
+endif()
+if(LINTIAN)
+  run(COMMAND ${LINTIAN} --fail-on error,warning ${packages})
+elseif(DEFINED ENV{CI})
+  message(FATAL_ERROR "lintian is not installed (scripts/setup installs it)")
 endif()

@@ -2,6 +2,9 @@
 #include "tests/shared/PngImage.h"
 #include "tests/shared/ScratchPath.h"
 
+#include "plot/TQGraphics.h"
+#include "plotimage/AxisLabels.h"
+
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -261,6 +264,37 @@ TEST_F(PlotCommand, ReadsTheFormAndLetsOptionsOverrideIt)
     ASSERT_EQ(image.Width, 32);
     EXPECT_EQ(image.Pixel(0, 20), 0xFF00u);
     EXPECT_EQ(Plot({"--form", "/nonexistent.dfm", "-o", Path}).Status, 64);
+}
+
+// --labels writes the plotter's axis numbers over the component's pixels,
+// and changes nothing else.
+TEST_F(PlotCommand, LabelsAreDrawnOverTheComponentsPixels)
+{
+    const std::vector<std::string> args = {"-e", "x", "--grid", "--x-from", "-3", "-o", Path};
+    ASSERT_EQ(Plot(args).Status, 0);
+    const TPngImage plain = ReadPng(Path);
+    std::vector<std::string> labelled = args;
+    labelled.push_back("--labels");
+    ASSERT_EQ(Plot(labelled).Status, 0);
+    const TPngImage image = ReadPng(Path);
+    ASSERT_EQ(image.Width, plain.Width);
+    ASSERT_EQ(image.Height, plain.Height);
+
+    TCanvas expected(plain.Width, plain.Height);
+    for (int y = 0; y < plain.Height; ++y)
+        for (int x = 0; x < plain.Width; ++x)
+            expected.SetPixel(x, y, static_cast<TColor>(plain.Pixel(x, y)));
+    TQGraphics g(nullptr);
+    g.SetGrid(true);
+    g.SetMinusX(-3);
+    DrawAxisLabels(expected, g);
+    int differences = 0;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            differences += image.Pixel(x, y) != plain.Pixel(x, y);
+            ASSERT_EQ(image.Pixel(x, y), static_cast<std::uint32_t>(expected.Pixel(x, y))) << x << "," << y;
+        }
+    EXPECT_GT(differences, 100);
 }
 
 TEST_F(PlotCommand, ColourOptionsAreDecimalHexOrNames)

@@ -1,4 +1,4 @@
-#include "cli/TReplacingFile.h"
+#include "plotimage/TReplacingFile.h"
 
 #include "platform/Exception.h"
 
@@ -72,6 +72,15 @@ TReplacingFile::~TReplacingFile()
         close(FDescriptor);
     if (!FInPlace && !FCommitted && !FPath.empty())
         unlink(FPath.c_str());
+}
+
+std::string TReplacingFile::NamedAsTarget(std::string message) const
+{
+    if (FPath.empty())
+        return message;
+    for (std::size_t at = message.find(FPath); at != std::string::npos; at = message.find(FPath, at + FName.size()))
+        message.replace(at, FPath.size(), FName);
+    return message;
 }
 
 void TReplacingFile::Commit()

@@ -18,6 +18,9 @@ public:
 
     /// The path to write the contents to.
     const std::string& Path() const { return FPath; }
+    /// A message about writing Path() with the target's name in place of the
+    /// temporary one, which means nothing to the user.
+    std::string NamedAsTarget(std::string message) const;
 
     /// Puts the written file in place of the target: syncs it to disk, gives
     /// it the target's permissions (new files: those the umask allows) and
