@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/QuorvaneVersion.h"
 #include "platform/Shell.h"
+#include "widgets/ExplanationToolTip.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -226,17 +227,6 @@ void TForm2::Button1Click()
     } else {
         ShowResult(QStringLiteral("Syntax Error"), ExplanationToolTip(QParser1->SyntaxErrorExplanation()));
     }
-}
-
-QString ExplanationToolTip(const TSyntaxExplanation& e)
-{
-    // Rich text, so a long message wraps; the texts are escaped as such.
-    QString tip = QStringLiteral("<p>Column %1: %2</p>")
-                      .arg(e.Column)
-                      .arg(QString::fromStdString(e.Message).toHtmlEscaped());
-    if (!e.Suggestion.empty())
-        tip += QStringLiteral("<p>Suggestion: %1</p>").arg(QString::fromStdString(e.Suggestion).toHtmlEscaped());
-    return tip;
 }
 
 void TForm2::ShowResult(const QString& text, const QString& toolTip)

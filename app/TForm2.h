@@ -69,10 +69,6 @@ private:
     void ShowResult(const QString& text, const QString& toolTip);
 };
 
-/// The tool tip of Edit1 after a syntax error: the column, the rule and the
-/// suggestion, as rich text.
-QString ExplanationToolTip(const TSyntaxExplanation& explanation);
-
 /// The one main window of the program, created by main().
 extern TForm2* Form2;
 

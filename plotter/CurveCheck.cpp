@@ -2,16 +2,17 @@
 
 #include "platform/Exception.h"
 #include "plot/QParser.h"
+#include "widgets/ExplanationToolTip.h"
 
 namespace CurveCheck {
 
-std::string SyntaxTip(const std::string& expression)
+QString SyntaxTip(const std::string& expression)
 {
     QParser parser;
     parser.SetExpression(expression);
     if (parser.CreateTree())
         return {};
-    return "Syntax Error";
+    return ExplanationToolTip(parser.SyntaxErrorExplanation());
 }
 
 bool ValueAt(const std::string& expression, long double x, long double& y, std::string& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 /// The plot parser's view of one curve, for the plotter's rows and its trace
@@ -9,7 +11,7 @@ namespace CurveCheck {
 
 /// The tool tip of a row whose expression the plot parser rejects: the
 /// parser's explanation of the error. Empty when the expression builds.
-std::string SyntaxTip(const std::string& expression);
+QString SyntaxTip(const std::string& expression);
 
 /// The curve's value at world x, computed as the drawing computes a point:
 /// with the plot parser, x passed as its text with eight decimal places.

@@ -565,7 +565,7 @@ void TPlotterWindow::AfterDrawing()
     const std::vector<TCurve>& curves = FDocument.Curves;
     for (std::size_t i = 0; i < curves.size(); ++i)
         FCurves->SetRejected(static_cast<int>(i),
-                             curves[i].Expression.empty() ? QString() : Text(CurveCheck::SyntaxTip(curves[i].Expression)));
+                             curves[i].Expression.empty() ? QString() : CurveCheck::SyntaxTip(curves[i].Expression));
     const int result = FView->LastResult();
     if (!FView->LastError().isEmpty())
         FMessage->setText(tr("The plot cannot be drawn: %1").arg(FView->LastError()));

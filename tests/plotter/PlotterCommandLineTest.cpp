@@ -119,8 +119,12 @@ TEST_F(PlotterCommandLine, WithoutExportTheWindowOpens)
 
 TEST(CurveCheck, RowsAreCheckedAndTracedAsTheDrawingDoes)
 {
-    EXPECT_EQ(CurveCheck::SyntaxTip("sin(x)*x"), "");
-    EXPECT_EQ(CurveCheck::SyntaxTip("sin("), "Syntax Error");
+    EXPECT_TRUE(CurveCheck::SyntaxTip("sin(x)*x").isEmpty());
+    // The tip names the place and the rule, and offers the corrected text.
+    const std::string tip = CurveCheck::SyntaxTip("sin(x").toStdString();
+    EXPECT_NE(tip.find("Column 4"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("has no matching"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("Suggestion: sin(x)"), std::string::npos) << tip;
     long double y = 0;
     std::string text;
     ASSERT_TRUE(CurveCheck::ValueAt("x^2", 3, y, text));

@@ -247,7 +247,7 @@ private slots:
         Type(1, QStringLiteral("sin("));
         QVERIFY(!Curves().IsRejected(0));
         QVERIFY(Curves().IsRejected(1));
-        QCOMPARE(Curves().ExpressionEdit(1)->toolTip(), QString::fromStdString(CurveCheck::SyntaxTip("sin(")));
+        QCOMPARE(Curves().ExpressionEdit(1)->toolTip(), CurveCheck::SyntaxTip("sin("));
         QVERIFY(!Curves().ExpressionEdit(1)->toolTip().isEmpty());
         QCOMPARE(View().LastResult(), 2);
         QVERIFY2(FWindow->MessageText().contains(QStringLiteral("Curve 2")), qPrintable(FWindow->MessageText()));
