@@ -1,0 +1,76 @@
+#include "parser/RunSteps.h"
+
+#include "platform/Conversions.h"
+#include "platform/NumericEnvironment.h"
+
+#include <cstdint>
+
+std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done)
+{
+    const TFloatControlGuard guard;
+    InitLandDot();
+    if (count == 0 || BeyondDoubleNearest(xs[0]))
+        return 0;
+    done[0] = ExecuteAt(xs[0], values[0]);
+    if (!FRoot.Built || !FXRounded) {
+        std::size_t i = 1;
+        for (; i < count && !BeyondDoubleNearest(xs[i]); ++i)
+            done[i] = ExecuteAt(xs[i], values[i]);
+        return i;
+    }
+    // The first point has brought the operand cache up to date; while X is
+    // kept as a value, the later points change only that value. They run a
+    // lane apiece, a step across all of them at a time: each step's function
+    // is then called for the points in a row, which is where libm's routines
+    // run fastest. Each lane does what a call of its own would do, so the
+    // values and stops are the same.
+    constexpr std::size_t Lanes = 64;
+    const std::size_t depth = FRoot.Program.StackDepth;
+    if (FStack.size() < depth * Lanes)
+        FStack.resize(depth * Lanes);
+    if (FSlotViews.size() < depth)
+        FSlotViews.resize(depth);
+    long double rounded[Lanes];
+    TStop stops[Lanes];
+    // The points end before the first x beyond the double range, which
+    // raises; the rounding finds it, as only such an x and the ones that
+    // RoundToDecimals must take fail its common case.
+    std::size_t end = 1;
+    for (bool beyond = false; end < count && !beyond;) {
+        // The x values are rounded first, so that the roundings overlap one
+        // another instead of each lying on the path from a point's x to its
+        // value.
+        std::size_t lanes = 0;
+        for (; lanes < Lanes && end + lanes < count; ++lanes) {
+            const long double x = xs[end + lanes];
+            if (TryRoundToDecimalsHeld(x, FPrecision, rounded[lanes]))
+                continue;
+            beyond = BeyondDoubleNearest(x);
+            if (beyond)
+                break;
+            rounded[lanes] = RoundToDecimals(x, FPrecision);
+        }
+        if (lanes == 0)
+            break;
+        std::uint32_t operand = 0;
+        RunSteps<Lanes>(lanes, rounded, &values[end], stops, operand);
+        for (std::size_t l = 0; l < lanes; ++l)
+            done[end + l] = stops[l] == TStop::Done;
+        // X as the last of the calls one by one leaves it.
+        FXValue = rounded[lanes - 1];
+        end += lanes;
+    }
+    // The first point's result, when it has one, is kept already.
+    std::size_t kept = count;
+    for (std::size_t i = end; i-- > 1;)
+        if (done[i]) {
+            kept = i;
+            break;
+        }
+    // What the last of the calls one by one leaves: X and the result.
+    FXSource = xs[end - 1];
+    ++FXInputs;
+    if (kept != count)
+        KeepResult(values[kept]);
+    return end;
+}
