@@ -10,7 +10,6 @@
 //
 // The hand-written functions are checked at start-up to give the parser's
 // bits (and its errors), so the baseline cannot drift from the parser.
-#include "parser/TParserPipeline.h"
 #include "parser/TQParser.h"
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
@@ -443,7 +442,7 @@ void BM_CreateTreeOfChain(benchmark::State& state)
     state.counters["AllocatedBytes"] = static_cast<double>(counted.Total);
 }
 // Up to 1 MiB, or the longest expression a tree is built for, if shorter.
-constexpr std::int64_t LongestChain = std::min<std::int64_t>(1 << 20, TParserPipeline::MaxExpressionLength);
+constexpr std::int64_t LongestChain = std::min<std::int64_t>(1 << 20, TQParser::MaxExpressionLength);
 BENCHMARK(BM_CreateTreeOfChain)->RangeMultiplier(4)->Range(64, LongestChain)->Complexity();
 
 void BM_TextToExtended(benchmark::State& state)

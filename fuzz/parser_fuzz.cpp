@@ -4,7 +4,7 @@
 // the evaluation of a block of points with the points one by one.
 // Input layout: one settings byte, then the expression, X, A, B, C, D and the
 // decimal symbol override, separated by newlines.
-#include "parser/TQParser.h"
+#include "parser/ParserAccess.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (normalised.size() <= TParserPipeline::ReferenceMaxLength) {
         Tree plain, linear;
         const std::string a = Built(parser.MakeTree(&plain, normalised), plain);
-        const std::string b = Built(parser.BuildTree(&linear, normalised), linear);
+        const std::string b = Built(PipelineOf(parser).BuildTree(&linear, normalised), linear);
         if (a != b)
             __builtin_trap();
     }
@@ -113,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The parser has evaluated once already: so does the one it is
     // compared with, which then keeps the same result where no point does.
     long double first = 0;
-    single.TryEvaluate(first);
+    PipelineOf(single).TryEvaluate(first);
     std::vector<long double> values(xs.size());
     std::unique_ptr<bool[]> done(new bool[xs.size()]);
-    if (parser.TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()) != beyond)
+    if (PipelineOf(parser).TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()) != beyond)
         __builtin_trap();
     for (std::size_t i = 0; i < beyond; ++i) {
         long double value = 0;
-        const bool evaluated = single.TryEvaluateAt(xs[i], value);
+        const bool evaluated = PipelineOf(single).TryEvaluateAt(xs[i], value);
         if (evaluated != done[i] || (evaluated && std::memcmp(&value, &values[i], 10) != 0))
             __builtin_trap();
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef QUORVANE_INTERNALS
+#error "This header is internal to the Quorvane libraries: link Quorvane::parser_internals to use it."
+#endif
+
 #include "parser/Tree.h"
 #include "platform/QuorvaneExport.h"
 

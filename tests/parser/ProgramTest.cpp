@@ -137,10 +137,10 @@ TEST_F(ParserTest, CachedOperandsFollowTheirInputs)
         {"the variable named", [this] { Parser.SetA("4"); }},
         {"a text that does not convert", [this] { Parser.SetA("2e4932"); }},
         {"one that does again", [this] { Parser.SetA("5"); }},
-        {"x set as a value", [this] { Parser.SetXValue(2.75L); }},
+        {"x set as a value", [this] { PipelineOf(Parser).SetXValue(2.75L); }},
         {"the separator under a value of x", [] { SetDecimalSeparator(','); }},
         {"x as a text again", [this] { Parser.SetX("3,5"); }},
-        {"x as a value once more", [this] { Parser.SetXValue(-1.25L); }},
+        {"x as a value once more", [this] { PipelineOf(Parser).SetXValue(-1.25L); }},
         {"the variable named by an earlier x", [this] { Parser.SetA("6"); }},
         {"the separator back under a value of x", [] { SetDecimalSeparator('.'); }},
     };
@@ -185,13 +185,13 @@ TEST_F(ParserTest, ResultTextUsesTheSettingsOfEvaluate)
     Parser.SetExpression("x/0");
     ASSERT_TRUE(Parser.CreateTree());
     long double value = 0;
-    EXPECT_FALSE(Parser.TryEvaluate(value));
+    EXPECT_FALSE(PipelineOf(Parser).TryEvaluate(value));
     EXPECT_THROW(Parser.Evaluate(), Exception);
     EXPECT_EQ(Parser.ErgebnisString(), "0,33333333");
     // The overflow of a value beyond the double range is raised by Evaluate.
     Parser.SetExpression("1E300*1E300");
     ASSERT_TRUE(Parser.CreateTree());
-    EXPECT_FALSE(Parser.TryEvaluate(value));
+    EXPECT_FALSE(PipelineOf(Parser).TryEvaluate(value));
     EXPECT_THROW(Parser.Evaluate(), EOverflow);
 }
 
@@ -219,10 +219,10 @@ TEST_F(ParserTest, NumericXReadsAsItsText)
         try {
             byText.SetX(byText.LongDoubleToStr(x));
         } catch (const EOverflow&) {
-            EXPECT_THROW(Parser.SetXValue(x), EOverflow);
+            EXPECT_THROW(PipelineOf(Parser).SetXValue(x), EOverflow);
             continue;
         }
-        Parser.SetXValue(x);
+        PipelineOf(Parser).SetXValue(x);
         const std::string compiled = ByProgram(Parser); // from the value
         const std::string plain = ByTree(Parser);       // from the text, made now
         if (compiled != plain || Parser.X() != byText.X())
@@ -265,14 +265,14 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
                 p->SetA("x");
                 p->SetX("7");
                 long double value = 0;
-                p->TryEvaluate(value);
+                PipelineOf(*p).TryEvaluate(value);
             }
             std::vector<long double> values(xs.size());
             std::unique_ptr<bool[]> done(new bool[xs.size()]);
-            ASSERT_EQ(Parser.TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), beyond);
+            ASSERT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), beyond);
             for (std::size_t i = 0; i < beyond; ++i) {
                 long double value = 0;
-                const bool evaluated = single.TryEvaluateAt(xs[i], value);
+                const bool evaluated = PipelineOf(single).TryEvaluateAt(xs[i], value);
                 EXPECT_EQ(done[i], evaluated) << i;
                 if (evaluated) {
                     EXPECT_EQ(Outcome(values[i], ""), Outcome(value, "")) << i;
@@ -281,7 +281,7 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
             EXPECT_EQ(Parser.X(), single.X());
             EXPECT_EQ(Parser.ErgebnisString(), single.ErgebnisString());
             EXPECT_EQ(ByProgram(Parser), ByProgram(single));
-            EXPECT_EQ(Parser.TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
+            EXPECT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
         }
     }
 }
