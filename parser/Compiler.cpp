@@ -11,16 +11,16 @@
 
 using Qparser::Internal::WalkInEvaluationOrder;
 
-void TParserPipeline::Compile()
+void TParserPipeline::Compile(TParserUnit& unit)
 {
-    TProgram& program = FRoot.Program;
+    TProgram& program = unit.Program;
     program.Steps.clear();
     program.Operands.clear();
     program.VariableOperands.clear();
     program.XOperands.clear();
     program.StackDepth = 0;
-    ++program.Generation;
-    if (!FRoot.Built)
+    program.Generation = NewProgramGeneration();
+    if (!unit.Built)
         return;
 
     // A handful of operands is searched along the list, which costs less
@@ -74,5 +74,5 @@ void TParserPipeline::Compile()
                 program.Steps.push_back({code, 0, 0});
         --depth;
     };
-    WalkInEvaluationOrder(&FRoot.Root, onOperand, onOperator);
+    WalkInEvaluationOrder(&unit.Root, onOperand, onOperator);
 }

@@ -11,7 +11,7 @@ namespace Qparser::Internal {
 
 using Qparser::Internal::SyntaxError;
 
-void TParserPipeline::Raise(TStop stop, std::uint32_t operand)
+void TParserPipeline::Raise(TStop stop, const TProgram& program, std::uint32_t operand)
 {
     switch (stop) {
     case TStop::Syntax: SyntaxError();
@@ -23,7 +23,7 @@ void TParserPipeline::Raise(TStop stop, std::uint32_t operand)
     case TStop::Overflow: throw EOverflow();
     case TStop::Operand:
         // The conversion raises its own exception again.
-        StrToLongDouble(FRoot.Program.Operands[operand]);
+        StrToLongDouble(program.Operands[operand]);
         break;
     case TStop::Done: break;
     }

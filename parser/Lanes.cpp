@@ -11,11 +11,12 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     InitLandDot();
     if (count == 0 || BeyondDoubleNearest(xs[0]))
         return 0;
-    done[0] = ExecuteAt(xs[0], values[0]);
-    if (!FRoot.Built || !FXRounded) {
+    const TParserUnit& unit = FUnit();
+    done[0] = ExecuteAt(unit, xs[0], values[0]);
+    if (!unit.Built || !FXRounded) {
         std::size_t i = 1;
         for (; i < count && !BeyondDoubleNearest(xs[i]); ++i)
-            done[i] = ExecuteAt(xs[i], values[i]);
+            done[i] = ExecuteAt(unit, xs[i], values[i]);
         return i;
     }
     // The first point has brought the operand cache up to date; while X is
@@ -25,7 +26,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     // run fastest. Each lane does what a call of its own would do, so the
     // values and stops are the same.
     constexpr std::size_t Lanes = 64;
-    const std::size_t depth = FRoot.Program.StackDepth;
+    const std::size_t depth = unit.Program.StackDepth;
     if (FStack.size() < depth * Lanes)
         FStack.resize(depth * Lanes);
     if (FSlotViews.size() < depth)
@@ -53,7 +54,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         if (lanes == 0)
             break;
         std::uint32_t operand = 0;
-        RunSteps<Lanes>(lanes, rounded, &values[end], stops, operand);
+        RunSteps<Lanes>(unit.Program, lanes, rounded, &values[end], stops, operand);
         for (std::size_t l = 0; l < lanes; ++l)
             done[end + l] = stops[l] == TStop::Done;
         // X as the last of the calls one by one leaves it.

@@ -15,9 +15,8 @@
 
 // The parts of Execute, each inlined where it is used: they run on every
 // evaluation, and a call apiece costs more than some whole programs.
-[[gnu::always_inline]] inline bool TParserPipeline::PrepareRun()
+[[gnu::always_inline]] inline bool TParserPipeline::PrepareRun(const TProgram& program)
 {
-    const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
     if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
         cache.LandDotVersion != FLandDotVersion) {
@@ -58,10 +57,9 @@
 }
 
 template <std::size_t Lanes>
-[[gnu::always_inline]] inline void TParserPipeline::RunSteps(std::size_t count, const long double* x, long double* results,
+[[gnu::always_inline]] inline void TParserPipeline::RunSteps(const TProgram& program, std::size_t count, const long double* x, long double* results,
                                                              TStop* stops, std::uint32_t& failed)
 {
-    const TProgram& program = FRoot.Program;
     TOperandCache& cache = FCache;
     // The top of the stack is kept apart from the slots below it: a single
     // lane's in a local, which is a register, where an extended value written

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-TParserPipeline::TParserPipeline(TSharedRoot root, TPipelineOptions options) : FRoot(root), FOptions(options) {}
+TParserPipeline::TParserPipeline(TParserUnit& (*unit)(), TPipelineOptions options) : FUnit(unit), FOptions(options) {}
 
 void TParserPipeline::InitLandDot()
 {
@@ -50,10 +50,11 @@ bool TParserPipeline::CreateTree()
         built = BuildTree(&root, text);
 
     // The previous tree is no longer reachable once the root is replaced.
-    ReleaseSubtrees(FRoot.Root);
-    FRoot.Root = root;
-    FRoot.Built = built;
-    Compile();
+    TParserUnit& unit = FUnit();
+    ReleaseSubtrees(unit.Root);
+    unit.Root = root;
+    unit.Built = built;
+    Compile(unit);
     return built;
 }
 
@@ -62,9 +63,10 @@ long double TParserPipeline::Evaluate()
     const TFloatControlGuard guard;
     long double value = 0;
     std::uint32_t operand = 0;
-    const TStop stop = Run(value, operand);
+    TParserUnit& unit = FUnit();
+    const TStop stop = Run(unit, value, operand);
     if (stop != TStop::Done)
-        Raise(stop, operand);
+        Raise(stop, unit.Program, operand);
     return value;
 }
 
@@ -72,35 +74,35 @@ bool TParserPipeline::TryEvaluate(long double& value)
 {
     const TFloatControlGuard guard;
     std::uint32_t operand = 0;
-    return Run(value, operand) == TStop::Done;
+    return Run(FUnit(), value, operand) == TStop::Done;
 }
 
 bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
 {
     const TFloatControlGuard guard;
     InitLandDot();
-    return ExecuteAt(x, value);
+    return ExecuteAt(FUnit(), x, value);
 }
 
-bool TParserPipeline::ExecuteAt(long double x, long double& value)
+bool TParserPipeline::ExecuteAt(const TParserUnit& unit, long double x, long double& value)
 {
     StoreX(x);
     std::uint32_t operand = 0;
-    return FRoot.Built && Execute(value, operand) == TStop::Done;
+    return unit.Built && Execute(unit, value, operand) == TStop::Done;
 }
 
-TParserPipeline::TStop TParserPipeline::Run(long double& result, std::uint32_t& failed)
+TParserPipeline::TStop TParserPipeline::Run(TParserUnit& unit, long double& result, std::uint32_t& failed)
 {
-    if (!FRoot.Built)
+    if (!unit.Built)
         return TStop::Syntax;
     InitLandDot();
-    return Execute(result, failed);
+    return Execute(unit, result, failed);
 }
 
-TParserPipeline::TStop TParserPipeline::Execute(long double& result, std::uint32_t& failed)
+TParserPipeline::TStop TParserPipeline::Execute(const TParserUnit& unit, long double& result, std::uint32_t& failed)
 {
     TStop stop = TStop::Done;
-    RunSteps<1>(1, PrepareRun() ? &FXValue : nullptr, &result, &stop, failed);
+    RunSteps<1>(unit.Program, 1, PrepareRun(unit.Program) ? &FXValue : nullptr, &result, &stop, failed);
     if (stop == TStop::Done)
         KeepResult(result);
     return stop;

@@ -4,6 +4,7 @@
 #error "This header is internal to the Quorvane libraries: link Quorvane::parser_internals to use it."
 #endif
 
+#include "parser/ParserUnit.h"
 #include "parser/Tree.h"
 #include "platform/QuorvaneExport.h"
 
@@ -12,39 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-/// The flat form of a built tree that Evaluate runs: the operations of the
-/// tree in the order the tree walk performs them, each distinct operand text
-/// stored once.
-struct QUORVANE_EXPORT TProgram {
-    // OpX is an operand that names X.
-    enum TOp : std::uint8_t { OpOperand, OpX, OpAdd, OpSub, OpMul, OpDiv, OpMod, OpPow, OpFunction };
-    struct TStep {
-        TOp Op;
-        char Code;             // OpFunction: the function code letter, or 0
-        std::uint32_t Operand; // OpOperand, OpX: the index into Operands
-    };
-    // A unit's root starts as an empty leaf, whose operand is the empty text.
-    std::vector<TStep> Steps{{OpOperand, 0, 0}};
-    std::vector<std::string> Operands{""};
-    /// The operands whose value depends on the variable texts (X may hold
-    /// the name of another variable), and of those the ones that name X.
-    std::vector<std::uint32_t> VariableOperands;
-    std::vector<std::uint32_t> XOperands;
-    std::size_t StackDepth = 1;
-    /// Changes with every construction, so a parser can tell that its cached
-    /// operand values belong to another program.
-    std::uint64_t Generation = 1;
-};
-
-/// A parser unit's shared tree root, whether its most recent construction
-/// succeeded (a failed one leaves a partial tree behind that must not be
-/// evaluated), and the program prepared from it.
-struct QUORVANE_EXPORT TSharedRoot {
-    Tree& Root;
-    bool& Built;
-    TProgram& Program;
-};
 
 /// What distinguishes one parser class from the other.
 struct QUORVANE_EXPORT TPipelineOptions {
@@ -69,7 +37,9 @@ public:
     /// separator that is a parenthesis), texts are limited to this length.
     static constexpr std::size_t ReferenceMaxLength = 16384;
 
-    TParserPipeline(TSharedRoot root, TPipelineOptions options);
+    /// A parser of the unit whose state for the calling thread unit()
+    /// gives.
+    TParserPipeline(TParserUnit& (*unit)(), TPipelineOptions options);
 
     /// Normalises the expression and builds its tree into the shared root;
     /// false for malformed text (nothing is raised).
@@ -96,8 +66,9 @@ public:
     /// one by one would leave it.
     std::size_t TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done);
 
-    /// The root of the tree that the last CreateTree of this parser class built.
-    const Tree& Root() const { return FRoot.Root; }
+    /// The root of the tree that the last CreateTree of this parser class
+    /// built on the calling thread.
+    const Tree& Root() const { return FUnit().Root; }
 
     // Properties; the setters of the variables and the decimal settings also
     // mark the cached operand values that depend on them.
@@ -185,12 +156,12 @@ private:
     static void FormatResultInto(std::string& text, long double value, const std::string& landDot, int precision);
     /// Runs the program; value is set when it returns Done, operand names
     /// the operand whose conversion failed when it returns Operand.
-    TStop Run(long double& value, std::uint32_t& operand);
+    TStop Run(TParserUnit& unit, long double& value, std::uint32_t& operand);
     /// Run, for a built program with the decimal symbol already taken.
-    TStop Execute(long double& value, std::uint32_t& operand);
+    TStop Execute(const TParserUnit& unit, long double& value, std::uint32_t& operand);
     /// Brings the operand cache up to date for a run; whether X operands
     /// take the value SetXValue gave.
-    bool PrepareRun();
+    bool PrepareRun(const TProgram& program);
     /// The checks of a checked operation's result r of f and s: the stop
     /// that stands for its exception, or Done with f set to r.
     static TStop Checked(long double r, long double& f, long double s);
@@ -204,12 +175,13 @@ private:
     /// one lane the slot views its depth. KeepResult makes a value the
     /// result.
     template <std::size_t Lanes>
-    void RunSteps(std::size_t count, const long double* x, long double* values, TStop* stops, std::uint32_t& operand);
+    void RunSteps(const TProgram& program, std::size_t count, const long double* x, long double* values, TStop* stops,
+                  std::uint32_t& operand);
     void KeepResult(long double value);
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
     /// TryEvaluateAt, with the guard held and the decimal symbol taken.
-    bool ExecuteAt(long double x, long double& value);
+    bool ExecuteAt(const TParserUnit& unit, long double x, long double& value);
     // A copy of the decimal symbol and the version of it that it holds.
     struct TLandDotCopy {
         std::string Text;
@@ -221,9 +193,9 @@ private:
     /// StrToLongDouble without raising: false where it would raise.
     bool ConvertOperand(const std::string& operand, long double& value);
     /// Raises the exception that a stop stands for.
-    [[noreturn]] void Raise(TStop stop, std::uint32_t operand);
+    [[noreturn]] void Raise(TStop stop, const TProgram& program, std::uint32_t operand);
     /// Prepares the shared program from the shared root.
-    void Compile();
+    void Compile(TParserUnit& unit);
     /// The sign rewrite, with or without the swap of "*" and "/".
     static std::string Rewrite(std::string text, bool swapProducts);
     /// The position of the first "/" outside all parentheses, or npos.
@@ -289,6 +261,8 @@ private:
     mutable std::uint64_t FFormattedLandDotVersion = 0;
     mutable int FFormattedPrecision = -1;
 
-    TSharedRoot FRoot;
+    // The calling thread's state of the unit; looked up on every call, as
+    // a parser may be handed from one thread to another.
+    TParserUnit& (*FUnit)();
     TPipelineOptions FOptions;
 };

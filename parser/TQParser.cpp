@@ -2,17 +2,18 @@
 
 #include "parser/TParserPipeline.h"
 
-Tree SharedTree;
+thread_local Tree SharedTree;
 
 namespace {
 
-bool SharedTreeBuilt = true;
-TProgram SharedProgram;
-
-// Releases the last tree when the program ends.
-struct TSharedTreeRelease {
-    ~TSharedTreeRelease() { ReleaseSubtrees(SharedTree); }
-} SharedTreeRelease;
+// The calling thread's state of the parser unit, made at its first use. It
+// refers to SharedTree, which is therefore made before it and outlives it,
+// so the unit can release the last tree when the thread ends.
+TParserUnit& ParserUnit()
+{
+    thread_local TParserUnit unit(SharedTree);
+    return unit;
+}
 
 } // namespace
 
@@ -20,8 +21,7 @@ static_assert(TQParser::MaxExpressionLength == TParserPipeline::MaxExpressionLen
 
 TQParser::TQParser(TComponent* owner)
     : TComponent(owner),
-      FPipeline(std::make_unique<TParserPipeline>(TSharedRoot{SharedTree, SharedTreeBuilt, SharedProgram},
-                                                  TPipelineOptions{.SeparateWorkText = false, .GuardedPower = true}))
+      FPipeline(std::make_unique<TParserPipeline>(ParserUnit, TPipelineOptions{.SeparateWorkText = false, .GuardedPower = true}))
 {
 }
 

@@ -10,10 +10,11 @@
 
 class TParserPipeline;
 
-/// The parser unit's tree root, shared by every TQParser in the process:
-/// each CreateTree builds into it and each Evaluate evaluates the program
-/// prepared from it. Read it through Root(); it is not to be changed.
-extern QUORVANE_EXPORT Tree SharedTree;
+/// The parser unit's tree root. Each thread has its own, shared by every
+/// TQParser that the thread uses: each CreateTree builds into it and each
+/// Evaluate evaluates the program prepared from it. Read it through Root();
+/// it is not to be changed.
+extern QUORVANE_EXPORT thread_local Tree SharedTree;
 
 /// The expression parser component. Use is two-phase: set Expression (and
 /// the variables and settings), call CreateTree, and only when it returned
@@ -64,7 +65,7 @@ public:
     /// Raises the parser's own errors and the floating-point errors, and
     /// Exception("Syntax Error") when the last construction failed.
     long double Evaluate();
-    /// The root of the tree that the last CreateTree built.
+    /// The root of the tree that the last CreateTree on this thread built.
     const Tree& Root() const;
 
     // The steps of the pipeline, each on its own. They leave their arguments

@@ -1,5 +1,6 @@
 #include "platform/FormatSettings.h"
 
+#include <atomic>
 #include <clocale>
 #include <cstring>
 
@@ -13,14 +14,17 @@ char LocaleSeparator()
     return '.';
 }
 
-char& Separator()
+// Read by every parser on every thread: a change made on one thread is seen
+// by the others, without a data race. Relaxed order is enough, as the
+// separator guards no other data.
+std::atomic<char>& Separator()
 {
-    static char separator = LocaleSeparator();
+    static std::atomic<char> separator{LocaleSeparator()};
     return separator;
 }
 
 } // namespace
 
-char DecimalSeparator() { return Separator(); }
-void SetDecimalSeparator(char separator) { Separator() = separator; }
-void InitDecimalSeparatorFromLocale() { Separator() = LocaleSeparator(); }
+char DecimalSeparator() { return Separator().load(std::memory_order_relaxed); }
+void SetDecimalSeparator(char separator) { Separator().store(separator, std::memory_order_relaxed); }
+void InitDecimalSeparatorFromLocale() { SetDecimalSeparator(LocaleSeparator()); }

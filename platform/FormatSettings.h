@@ -5,7 +5,10 @@
 /// The platform's global decimal separator, the only way the user's locale
 /// reaches the components. It starts as the C library's numeric locale has it
 /// when the program starts; programs that adopt the user's locale call
-/// InitDecimalSeparatorFromLocale after setlocale.
+/// InitDecimalSeparatorFromLocale after setlocale. Any thread may read and
+/// set it without a data race; a call of a parser that runs while another
+/// thread changes it may see either separator wherever it reads it, so
+/// programs set it before other threads use the components.
 QUORVANE_EXPORT char DecimalSeparator();
 
 /// Sets the global decimal separator (tests and the command line use it).

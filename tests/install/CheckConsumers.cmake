@@ -62,7 +62,7 @@ function(check_png path)
   endif()
 endfunction()
 
-set(expected "14\nException: Division durch 0\nEInvalidOp: Invalid floating point operation\nplot 0 red\n")
+set(expected "14\n*(2, +(3, 4))\nException: Division durch 0\nEInvalidOp: Invalid floating point operation\nplot 0 red\n")
 set(pc_modules quorvane-parser quorvane-plot)
 set(defines "")
 if(WITH_HTML)
