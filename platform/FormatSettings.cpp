@@ -1,6 +1,5 @@
 #include "platform/FormatSettings.h"
 
-#include <atomic>
 #include <clocale>
 #include <cstring>
 
@@ -9,22 +8,31 @@ namespace {
 char LocaleSeparator()
 {
     const std::lconv* conv = std::localeconv();
-    if (conv && conv->decimal_point && std::strlen(conv->decimal_point) == 1)
+    if (conv && conv->decimal_point && std::strlen(conv->decimal_point) == 1 && conv->decimal_point[0] != '\0')
         return conv->decimal_point[0];
     return '.';
 }
 
-// Read by every parser on every thread: a change made on one thread is seen
-// by the others, without a data race. Relaxed order is enough, as the
-// separator guards no other data.
-std::atomic<char>& Separator()
-{
-    static std::atomic<char> separator{LocaleSeparator()};
-    return separator;
-}
-
 } // namespace
 
-char DecimalSeparator() { return Separator().load(std::memory_order_relaxed); }
-void SetDecimalSeparator(char separator) { Separator().store(separator, std::memory_order_relaxed); }
+namespace FormatSettingsDetail {
+
+// Constant-initialised, so that it is there before any static constructor
+// asks for it.
+std::atomic<char> Separator{'\0'};
+
+char TakeLocaleSeparator()
+{
+    char expected = '\0';
+    Separator.compare_exchange_strong(expected, LocaleSeparator(), std::memory_order_relaxed);
+    return Separator.load(std::memory_order_relaxed);
+}
+
+} // namespace FormatSettingsDetail
+
+void SetDecimalSeparator(char separator)
+{
+    FormatSettingsDetail::Separator.store(separator, std::memory_order_relaxed);
+}
+
 void InitDecimalSeparatorFromLocale() { SetDecimalSeparator(LocaleSeparator()); }
