@@ -11,8 +11,12 @@
 /// infinite or not-a-number exponent gives +inf; whole exponents below 2^63
 /// multiply (negative base with odd exponent stays negative); any other
 /// negative base gives not-a-number; otherwise exp(y ln x). Results beyond
-/// the double range become +inf (too large) or 0 (too small).
+/// the double range become +inf (too large) or 0 (too small). It runs on
+/// the x87 alone (its tests are on the bits), so it needs no SSE settings.
 QUORVANE_EXPORT long double Power(double x, double y);
+/// Power by the plain tests on doubles and a logarithm for every range
+/// test: the oracle of Power.
+QUORVANE_EXPORT long double PowerReference(double x, double y);
 
 /// Sine, cosine and tangent of a double argument, computed in extended
 /// precision; not-a-number from a magnitude of 2^53 on, and for infinite or
