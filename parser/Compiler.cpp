@@ -1,78 +1,318 @@
-#include "parser/EvaluationOrder.h"
-#include "parser/TParserPipeline.h"
+#include "parser/Compiler.h"
+
+#include "parser/Language.h"
 
 #include "platform/Conversions.h"
+#include "platform/Exception.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <string>
-#include <unordered_map>
 #include <utility>
 
-using Qparser::Internal::WalkInEvaluationOrder;
+namespace {
 
-void TParserPipeline::Compile(TParserUnit& unit)
+bool IsVariable(const std::string& text)
 {
-    TProgram& program = unit.Program;
-    program.Steps.clear();
+    return text.size() == 1 && Qparser::Internal::Variables.find(LowerAscii(text[0])) != std::string_view::npos;
+}
+
+bool IsConstantName(const std::string& text)
+{
+    for (const auto& constant : Qparser::Internal::Constants)
+        if (SameTextAscii(text, constant.Name))
+            return true;
+    return false;
+}
+
+TOpcode BinaryOpcode(char op)
+{
+    switch (op) {
+    case '+': return TOpcode::Add;
+    case '-': return TOpcode::Sub;
+    case '*': return TOpcode::Mul;
+    case '/': return TOpcode::Div;
+    case 'm': return TOpcode::Mod;
+    default: return TOpcode::Pow;
+    }
+}
+
+// The opcode of a function code leaf: its one letter, in the order of the
+// codes; any other text names no function.
+TOpcode FunctionOpcode(const std::string& code)
+{
+    static constexpr TOpcode functions[] = {TOpcode::Sin, TOpcode::Cos, TOpcode::Tan,
+                                            TOpcode::Ln,  TOpcode::Lg,  TOpcode::Abs};
+    static_assert(std::size(functions) == Qparser::Internal::FunctionCodes.size());
+    if (code.size() != 1)
+        return TOpcode::Zero;
+    const std::size_t at = Qparser::Internal::FunctionCodes.find(code[0]);
+    return at == std::string_view::npos ? TOpcode::Zero : functions[at];
+}
+
+} // namespace
+
+Qparser::Internal::TStop OperateAt(TOpcode op, long double& r, long double f, long double s,
+                                   Qparser::Internal::TStop beyond)
+{
+    switch (op) {
+    case TOpcode::Add: return Operate<TOpcode::Add>(r, f, s, beyond);
+    case TOpcode::Sub: return Operate<TOpcode::Sub>(r, f, s, beyond);
+    case TOpcode::Mul: return Operate<TOpcode::Mul>(r, f, s, beyond);
+    case TOpcode::Div: return Operate<TOpcode::Div>(r, f, s, beyond);
+    case TOpcode::Mod: return Operate<TOpcode::Mod>(r, f, s, beyond);
+    case TOpcode::Pow: return Operate<TOpcode::Pow>(r, f, s, beyond);
+    case TOpcode::Sin: return Operate<TOpcode::Sin>(r, f, s, beyond);
+    case TOpcode::Cos: return Operate<TOpcode::Cos>(r, f, s, beyond);
+    case TOpcode::Tan: return Operate<TOpcode::Tan>(r, f, s, beyond);
+    case TOpcode::Ln: return Operate<TOpcode::Ln>(r, f, s, beyond);
+    case TOpcode::Lg: return Operate<TOpcode::Lg>(r, f, s, beyond);
+    case TOpcode::Abs: return Operate<TOpcode::Abs>(r, f, s, beyond);
+    case TOpcode::Zero: return Operate<TOpcode::Zero>(r, f, s, beyond);
+    case TOpcode::Load:
+    case TOpcode::Push: break;
+    }
+    r = f;
+    return Qparser::Internal::TStop::Done;
+}
+
+TProgram::TProgram() : Operands{""}
+{
+    // A unit's root starts as an empty leaf, whose operand is the empty text.
+    Plain.Steps.push_back({Dispatch(TOpcode::Load, TShape::Value)});
+    Plain.Slots.push_back(0);
+}
+
+namespace Qparser::Internal {
+
+void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
+{
     program.Operands.clear();
+    program.Constants.clear();
     program.VariableOperands.clear();
     program.XOperands.clear();
-    program.StackDepth = 0;
-    program.Generation = NewProgramGeneration();
-    if (!unit.Built)
+    for (TProgramCode* code : {&program.Plain, &program.Folded}) {
+        code->Steps.clear();
+        code->Slots.clear();
+        code->StackDepth = 0;
+        code->X87Only = true;
+    }
+    program.HasFolds = false;
+    program.FoldedCharacters.reset();
+    if (!built)
         return;
+    FOperandIndex.clear();
+    MakePlain(root, program);
+    MakeFolded(root, program);
+}
 
+void TCompiler::MakePlain(const Tree& root, TProgram& program)
+{
+    FEntries.clear();
+    FLeafSlots.clear();
+    FDepth = 0;
+    FInAccumulator = NoEntry;
+    WalkInEvaluationOrder(
+        &root, FFrames, [&](const Tree& n) { Leaf(n, false, program); },
+        [&](const Tree& n, char op) { Operator(n, op, false, program, program.Plain); });
+    if (FEntries.back().Kind != TEntry::Computed)
+        Emit(program.Plain, TOpcode::Load, TShape::Value, &FEntries.back(), nullptr, program);
+    std::sort(program.Plain.Slots.begin(), program.Plain.Slots.end());
+    program.Plain.Slots.erase(std::unique(program.Plain.Slots.begin(), program.Plain.Slots.end()),
+                              program.Plain.Slots.end());
+}
+
+void TCompiler::MakeFolded(const Tree& root, TProgram& program)
+{
+    FEntries.clear();
+    FNextLeaf = 0;
+    FDepth = 0;
+    FInAccumulator = NoEntry;
+    FFolded = false;
+    TProgramCode& code = program.Folded;
+    WalkInEvaluationOrder(
+        &root, FFrames, [&](const Tree& n) { Leaf(n, true, program); },
+        [&](const Tree& n, char op) { Operator(n, op, true, program, code); });
+    if (!FFolded) {
+        code.Steps.clear();
+        code.Slots.clear();
+        code.StackDepth = 0;
+        code.X87Only = true;
+        program.Constants.clear();
+        return;
+    }
+    program.HasFolds = true;
+    if (FEntries.back().Kind != TEntry::Computed)
+        Emit(code, TOpcode::Load, TShape::Value, &FEntries.back(), nullptr, program);
+    // The constants' slots follow the operands', now that those are counted.
+    const auto placed = [&](std::uint32_t slot) {
+        return slot >= ConstantSlot ? static_cast<std::uint32_t>(program.Operands.size()) + (slot - ConstantSlot)
+                                    : slot;
+    };
+    for (TStep& step : code.Steps) {
+        step.First = placed(step.First);
+        step.Second = placed(step.Second);
+    }
+    for (std::uint32_t& slot : code.Slots)
+        slot = placed(slot);
+    std::sort(code.Slots.begin(), code.Slots.end());
+    code.Slots.erase(std::unique(code.Slots.begin(), code.Slots.end()), code.Slots.end());
+}
+
+std::uint32_t TCompiler::OperandSlot(const std::string& text, TProgram& program)
+{
     // A handful of operands is searched along the list, which costs less
     // than hashing; past that an index of the texts takes over.
     constexpr std::size_t ListedOperands = 16;
-    std::unordered_map<std::string, std::uint32_t> operandIndex;
-    const auto operandOf = [&](const std::string& text) -> std::pair<std::uint32_t, bool> {
-        const std::size_t count = program.Operands.size();
-        if (count <= ListedOperands) {
+    const std::size_t count = program.Operands.size();
+    if (count <= ListedOperands) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (program.Operands[i] == text)
+                return static_cast<std::uint32_t>(i);
+    } else {
+        if (FOperandIndex.empty())
             for (std::size_t i = 0; i < count; ++i)
-                if (program.Operands[i] == text)
-                    return {static_cast<std::uint32_t>(i), false};
-        } else {
-            if (operandIndex.empty())
-                for (std::size_t i = 0; i < count; ++i)
-                    operandIndex.emplace(program.Operands[i], static_cast<std::uint32_t>(i));
-            if (const auto at = operandIndex.find(text); at != operandIndex.end())
-                return {at->second, false};
-            operandIndex.emplace(text, static_cast<std::uint32_t>(count));
-        }
-        program.Operands.push_back(text);
-        return {static_cast<std::uint32_t>(count), true};
-    };
-    std::size_t depth = 0;
-    const auto onOperand = [&](const Tree& n) {
-        const auto [index, added] = operandOf(n.Text);
-        const bool x = SameTextAscii(n.Text, "x");
-        if (added) {
-            static const char* const variables[] = {"x", "a", "b", "c", "d"};
-            for (const char* name : variables)
-                if (SameTextAscii(n.Text, name))
-                    program.VariableOperands.push_back(index);
-            if (x)
-                program.XOperands.push_back(index);
-        }
-        program.Steps.push_back({x ? TProgram::OpX : TProgram::OpOperand, 0, index});
-        program.StackDepth = std::max(program.StackDepth, ++depth);
-    };
-    const auto onOperator = [&](const Tree& n, char op) {
-        if (op == '#') {
-            const std::string& code = n.First->Text;
-            program.Steps.push_back({TProgram::OpFunction, code.size() == 1 ? code[0] : '\0', 0});
-            return;
-        }
-        static const std::pair<char, TProgram::TOp> ops[] = {
-            {'+', TProgram::OpAdd}, {'-', TProgram::OpSub}, {'*', TProgram::OpMul}, {'/', TProgram::OpDiv},
-            {'m', TProgram::OpMod}, {'^', TProgram::OpPow},
-        };
-        for (const auto& [c, code] : ops)
-            if (c == op)
-                program.Steps.push_back({code, 0, 0});
-        --depth;
-    };
-    WalkInEvaluationOrder(&unit.Root, onOperand, onOperator);
+                FOperandIndex.emplace(program.Operands[i], static_cast<std::uint32_t>(i));
+        if (const auto at = FOperandIndex.find(text); at != FOperandIndex.end())
+            return at->second;
+        FOperandIndex.emplace(text, static_cast<std::uint32_t>(count));
+    }
+    const auto slot = static_cast<std::uint32_t>(count);
+    program.Operands.push_back(text);
+    if (IsVariable(text))
+        program.VariableOperands.push_back(slot);
+    if (SameTextAscii(text, "x"))
+        program.XOperands.push_back(slot);
+    return slot;
 }
+
+void TCompiler::Leaf(const Tree& node, bool fold, TProgram& program)
+{
+    if (!fold) {
+        const std::uint32_t slot = OperandSlot(node.Text, program);
+        FLeafSlots.push_back(slot);
+        FEntries.push_back({TEntry::Slot, SameTextAscii(node.Text, "x"), slot});
+        return;
+    }
+    const std::uint32_t slot = FLeafSlots[FNextLeaf++];
+    const std::string& text = program.Operands[slot];
+    if (!IsVariable(text) && !IsConstantName(text)) {
+        // A number, read as its text stands; see TProgram::FoldsHold.
+        try {
+            FEntries.push_back({TEntry::Constant, false, slot, TextToExtended(text)});
+            return;
+        } catch (const Exception&) {
+        }
+    }
+    FEntries.push_back({TEntry::Slot, SameTextAscii(text, "x"), slot});
+}
+
+void TCompiler::Operator(const Tree& node, char op, bool fold, TProgram& program, TProgramCode& code)
+{
+    // Folds where every operand is known and the operation stops on none of
+    // them; where it would stop, the step stays, so the run stops there.
+    const auto folded = [&](TStop stop, long double value, std::initializer_list<const TEntry*> operands) {
+        if (stop != TStop::Done)
+            return false;
+        for (const TEntry* operand : operands)
+            if (operand->SlotIndex != NoSlot)
+                for (char c : program.Operands[operand->SlotIndex])
+                    program.FoldedCharacters.set(static_cast<unsigned char>(c));
+        FEntries.push_back({TEntry::Constant, false, NoSlot, value});
+        FFolded = true;
+        return true;
+    };
+    if (op == '#') {
+        const TEntry argument = Pop();
+        const TOpcode function = FunctionOpcode(node.First->Text);
+        if (fold && argument.Kind == TEntry::Constant) {
+            long double value = 0;
+            const TStop stop = OperateAt(function, value, argument.Value, 0, TStop::Overflow);
+            if (folded(stop, value, {&argument}))
+                return;
+        }
+        if (argument.Kind == TEntry::Computed) {
+            Emit(code, function, TShape::Acc, nullptr, nullptr, program);
+        } else {
+            KeepAccumulator(code);
+            Emit(code, function, TShape::Value, &argument, nullptr, program);
+        }
+        PushComputed();
+        return;
+    }
+    const TEntry first = Pop();
+    const TEntry second = Pop();
+    const TOpcode binary = BinaryOpcode(op);
+    if (fold && first.Kind == TEntry::Constant && second.Kind == TEntry::Constant) {
+        long double value = 0;
+        const TStop stop = OperateAt(binary, value, first.Value, second.Value, TStop::Overflow);
+        if (folded(stop, value, {&first, &second}))
+            return;
+    }
+    const bool firstComputed = first.Kind == TEntry::Computed;
+    const bool secondComputed = second.Kind == TEntry::Computed;
+    if (firstComputed && secondComputed) {
+        // The second was pushed when the first one's steps began.
+        Emit(code, binary, TShape::AccPop, nullptr, nullptr, program);
+        --FDepth;
+    } else if (firstComputed) {
+        Emit(code, binary, TShape::AccValue, nullptr, &second, program);
+    } else if (secondComputed) {
+        Emit(code, binary, TShape::ValueAcc, &first, nullptr, program);
+    } else {
+        KeepAccumulator(code);
+        Emit(code, binary, TShape::ValueValue, &first, &second, program);
+    }
+    PushComputed();
+}
+
+void TCompiler::KeepAccumulator(TProgramCode& code)
+{
+    if (FInAccumulator == NoEntry)
+        return;
+    FInAccumulator = NoEntry;
+    code.Steps.push_back({Dispatch(TOpcode::Push, TShape::Acc)});
+    code.StackDepth = std::max(code.StackDepth, ++FDepth);
+}
+
+TCompiler::TEntry TCompiler::Pop()
+{
+    if (FInAccumulator == FEntries.size() - 1)
+        FInAccumulator = NoEntry;
+    const TEntry entry = FEntries.back();
+    FEntries.pop_back();
+    return entry;
+}
+
+void TCompiler::PushComputed()
+{
+    FInAccumulator = FEntries.size();
+    FEntries.push_back({TEntry::Computed});
+}
+
+std::uint32_t TCompiler::SlotOf(const TEntry& entry, TProgram& program)
+{
+    if (entry.Kind == TEntry::Slot || entry.SlotIndex != NoSlot)
+        return entry.SlotIndex;
+    program.Constants.push_back(entry.Value);
+    return ConstantSlot + static_cast<std::uint32_t>(program.Constants.size() - 1);
+}
+
+void TCompiler::Emit(TProgramCode& code, TOpcode op, TShape shape, const TEntry* first, const TEntry* second,
+                     TProgram& program)
+{
+    TStep step{Dispatch(op, shape)};
+    if (op == TOpcode::Sin || op == TOpcode::Cos || op == TOpcode::Tan)
+        code.X87Only = false;
+    if (first) {
+        step.First = SlotOf(*first, program);
+        step.FirstIsX = first->IsX;
+        code.Slots.push_back(step.First);
+    }
+    if (second) {
+        step.Second = SlotOf(*second, program);
+        step.SecondIsX = second->IsX;
+        code.Slots.push_back(step.Second);
+    }
+    code.Steps.push_back(step);
+}
+
+} // namespace Qparser::Internal

@@ -1,6 +1,10 @@
 #pragma once
 
+// The order in which a tree is evaluated, shared by the plain tree walk and
+// the compiler of the evaluation program.
+
 #include "parser/ErrorMessages.h"
+#include "parser/Language.h"
 #include "parser/Tree.h"
 
 #include <string>
@@ -8,34 +12,34 @@
 
 namespace Qparser::Internal {
 
-// Operator codes as Eval tests them, in its order; 0 for a leaf.
+/// The operator code of a node's text as the evaluation tests it; 0 for a
+/// leaf.
 inline char OperatorOf(const std::string& text)
 {
-    if (text.size() != 1)
-        return 0;
-    switch (text[0]) {
-    case '+': case '*': case '-': case '/': case 'm': case '^': case '#':
-        return text[0];
-    default:
-        return 0;
-    }
+    return text.size() == 1 && Operators.find(text[0]) != std::string_view::npos ? text[0] : 0;
 }
 
-// Visits a tree in the order of its evaluation, with an explicit stack so
-// that no depth exhausts the machine's stack: operands as they are reached,
-// an operator once its operands are done, Second before First (the error of
-// the second operand is the one that wins) and First not at all under "#",
-// whose First is the function code.
+/// A node of the walk still to finish, and how far it got.
+struct TWalkFrame {
+    const Tree* Node;
+    int Stage;
+};
+
+/// Visits a tree in the order of its evaluation, with an explicit stack so
+/// that no depth exhausts the machine's stack: operands as they are reached,
+/// an operator once its operands are done, Second before First (the error of
+/// the second operand is the one that wins) and First not at all under "#",
+/// whose First is the function code. An operator node without both links
+/// (what a failed construction can leave) raises "Syntax Error". frames is
+/// the walk's stack, kept by the caller so that its memory is reused.
 template <typename TOnOperand, typename TOnOperator>
-void WalkInEvaluationOrder(const Tree* root, TOnOperand onOperand, TOnOperator onOperator)
+void WalkInEvaluationOrder(const Tree* root, std::vector<TWalkFrame>& frames, TOnOperand onOperand,
+                           TOnOperator onOperator)
 {
-    struct Frame {
-        const Tree* Node;
-        int Stage;
-    };
-    std::vector<Frame> frames{{root, 0}};
+    frames.clear();
+    frames.push_back({root, 0});
     while (!frames.empty()) {
-        Frame& frame = frames.back();
+        TWalkFrame& frame = frames.back();
         const Tree* n = frame.Node;
         if (!n)
             SyntaxError();

@@ -1,9 +1,12 @@
-#include "parser/RunSteps.h"
+#include "parser/RunLoop.h"
+#include "parser/TParserPipeline.h"
 
 #include "platform/Conversions.h"
 #include "platform/NumericEnvironment.h"
 
 #include <cstdint>
+
+using namespace Qparser::Internal;
 
 std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done)
 {
@@ -13,7 +16,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         return 0;
     const TParserUnit& unit = FUnit();
     done[0] = ExecuteAt(unit, xs[0], values[0]);
-    if (!unit.Built || !FXRounded) {
+    if (!unit.Built || !FXRounded || FCache.Values.empty() || !FCache.Ready) {
         std::size_t i = 1;
         for (; i < count && !BeyondDoubleNearest(xs[i]); ++i)
             done[i] = ExecuteAt(unit, xs[i], values[i]);
@@ -21,16 +24,14 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     }
     // The first point has brought the operand cache up to date; while X is
     // kept as a value, the later points change only that value. They run a
-    // lane apiece, a step across all of them at a time: each step's function
-    // is then called for the points in a row, which is where libm's routines
-    // run fastest. Each lane does what a call of its own would do, so the
-    // values and stops are the same.
-    constexpr std::size_t Lanes = 64;
-    const std::size_t depth = unit.Program.StackDepth;
-    if (FStack.size() < depth * Lanes)
-        FStack.resize(depth * Lanes);
-    if (FSlotViews.size() < depth)
-        FSlotViews.resize(depth);
+    // lane apiece, a step across all of them at a time (TManyLanes). Each
+    // lane does what a call of its own would do, so the values and stops
+    // are the same.
+    constexpr std::size_t Lanes = TManyLanes::MaxLanes;
+    const TProgramCode& code = FCache.Folds ? unit.Program.Folded : unit.Program.Plain;
+    if (FStack.size() < code.StackDepth * Lanes)
+        FStack.resize(code.StackDepth * Lanes);
+    const TStop beyondPower = FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
     long double rounded[Lanes];
     TStop stops[Lanes];
     // The points end before the first x beyond the double range, which
@@ -53,8 +54,11 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         }
         if (lanes == 0)
             break;
-        std::uint32_t operand = 0;
-        RunSteps<Lanes>(unit.Program, lanes, rounded, &values[end], stops, operand);
+        TManyLanes many(FCache.Values.data(), rounded, lanes, &values[end], FStack.data(), stops, beyondPower);
+        if (RunCode(many, code))
+            for (std::size_t l = 0; l < lanes; ++l)
+                if (stops[l] == TStop::Done)
+                    stops[l] = Finished(values[end + l]);
         for (std::size_t l = 0; l < lanes; ++l)
             done[end + l] = stops[l] == TStop::Done;
         // X as the last of the calls one by one leaves it.
@@ -70,6 +74,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         }
     // What the last of the calls one by one leaves: X and the result.
     FXSource = xs[end - 1];
+    FXTextPending = true;
     ++FXInputs;
     if (kept != count)
         KeepResult(values[kept]);

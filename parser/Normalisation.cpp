@@ -1,29 +1,20 @@
+#include "parser/Normalisation.h"
+#include "parser/Language.h"
 #include "parser/TParserPipeline.h"
 
 #include "platform/Conversions.h"
 
+#include <algorithm>
 #include <string>
 
-std::string TParserPipeline::EntferneLeerzeichen(std::string text) const
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ' ')
-            out += c;
-    return out;
-}
+namespace Qparser::Internal {
 
-std::string TParserPipeline::WandleSinCosTanUm(std::string text) const
+void RemoveBlanks(std::string& text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }
+
+void CodeNames(const std::string& text, std::string& coded, bool convert, const std::string& landDot)
 {
-    struct Code {
-        const char* Name;
-        const char* Written;
-    };
-    static const Code codes[] = {{"sin", "s#"}, {"cos", "c#"}, {"tan", "t#"}, {"ln", "n#"},
-                                 {"lg", "g#"},  {"abs", "r#"}, {"mod", "m"}};
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
+    coded.clear();
+    coded.reserve(text.size() + text.size() / 2);
     // The next three characters lowered as AnsiLowerCase lowers them,
     // compared in place: no text is made per character.
     std::size_t i = 0;
@@ -31,25 +22,39 @@ std::string TParserPipeline::WandleSinCosTanUm(std::string text) const
         const std::size_t left = text.size() - i;
         const char next[3] = {LowerAscii(text[i]), left > 1 ? LowerAscii(text[i + 1]) : '\0',
                               left > 2 ? LowerAscii(text[i + 2]) : '\0'};
-        bool coded = false;
-        for (const Code& code : codes) {
-            const std::size_t length = code.Name[2] == '\0' ? 2 : 3;
-            if (left >= length && next[0] == code.Name[0] && next[1] == code.Name[1] &&
-                (length == 2 || next[2] == code.Name[2])) {
-                out += code.Written;
-                i += length;
-                coded = true;
+        const TCodedName* match = nullptr;
+        for (const TCodedName& name : CodedNames)
+            if (left >= name.Name.size() && std::equal(name.Name.begin(), name.Name.end(), next)) {
+                match = &name;
                 break;
             }
-        }
-        if (coded)
+        if (match) {
+            coded += match->Code;
+            if (match->Function)
+                coded += ApplyOperator;
+            i += match->Name.size();
             continue;
+        }
         const char c = text[i];
-        if ((c == '.' || c == ',') && FConvertAllColonsAndDots)
-            out += FLandDot;
+        if ((c == '.' || c == ',') && convert)
+            coded += landDot;
         else
-            out += c;
+            coded += c;
         ++i;
     }
-    return out;
+}
+
+} // namespace Qparser::Internal
+
+std::string TParserPipeline::EntferneLeerzeichen(std::string text) const
+{
+    Qparser::Internal::RemoveBlanks(text);
+    return text;
+}
+
+std::string TParserPipeline::WandleSinCosTanUm(std::string text) const
+{
+    std::string coded;
+    Qparser::Internal::CodeNames(text, coded, FConvertAllColonsAndDots, FLandDot);
+    return coded;
 }

@@ -1,3 +1,4 @@
+#include "parser/Operands.h"
 #include "parser/TParserPipeline.h"
 
 #include "platform/Conversions.h"
@@ -5,22 +6,57 @@
 #include "platform/FormatSettings.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
-bool TParserPipeline::IsCanonicalNumber(const std::string& text)
+namespace Qparser::Internal {
+
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The canonical form of the general format for the common operands, decided
+// from the digits: an integer of at most 15 digits without a leading zero,
+// or a decimal I<separator>F whose fraction does not end in 0, with at most
+// 15 significant digits and, below 1, at most three zeros after the
+// separator (from 0.0001 on the format turns scientific). Such a decimal
+// converts to a double whose 15 significant digits are its own. Any other
+// text is left to the round trip: false here only means "not decided".
+bool DecidedCanonical(const std::string& text, char separator)
 {
-    // Most operands are integers: one of at most 15 digits without a leading
-    // zero renders exactly as written, whatever the separator.
     const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - sign;
-    if (digits >= 1 && digits <= 15 && (text[sign] != '0' || (digits == 1 && sign == 0))) {
-        bool integer = true;
-        for (std::size_t i = sign; i < text.size() && integer; ++i)
-            integer = text[i] >= '0' && text[i] <= '9';
-        if (integer)
-            return true;
-    }
+    std::size_t i = sign;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    const std::size_t whole = i - sign;
+    if (whole == 0 || whole > 15 || (whole > 1 && text[sign] == '0'))
+        return false;
+    if (i == text.size())
+        return text[sign] != '0' || sign == 0; // "-0" renders as "0"
+    if (text[i] != separator || IsDigit(separator) || separator == '-')
+        return false;
+    const std::size_t fractionStart = ++i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    const std::size_t fraction = i - fractionStart;
+    if (i != text.size() || fraction == 0 || text.back() == '0')
+        return false;
+    if (text[sign] != '0')
+        return whole + fraction <= 15;
+    std::size_t zeros = 0;
+    while (text[fractionStart + zeros] == '0')
+        ++zeros;
+    return zeros <= 3 && fraction - zeros <= 15;
+}
+
+} // namespace
+
+bool IsCanonicalNumber(const std::string& text)
+{
+    return DecidedCanonical(text, DecimalSeparator()) || IsCanonicalNumberReference(text);
+}
+
+bool IsCanonicalNumberReference(const std::string& text)
+{
     const char separator = DecimalSeparator();
     long double value = 0;
     if (!TryStrToFloat(text, value, separator))
@@ -32,46 +68,54 @@ bool TParserPipeline::IsCanonicalNumber(const std::string& text)
     }
 }
 
-bool TParserPipeline::IsZahl(std::string text) const
+bool IsOperandText(const std::string& text)
 {
     // The function codes, then the variables and constants in any case.
-    if (text.size() == 1)
-        return std::memchr("sctngr", text[0], 6) != nullptr || std::memchr("xabcde", LowerAscii(text[0]), 6) != nullptr ||
-               IsCanonicalNumber(text);
-    if (SameTextAscii(text, "pi"))
+    if (text.size() == 1 &&
+        (FunctionCodes.find(text[0]) != std::string_view::npos || Variables.find(LowerAscii(text[0])) != std::string_view::npos))
         return true;
-    return IsCanonicalNumber(text);
+    return ConstantNamed(text) || IsCanonicalNumber(text);
 }
 
-bool TParserPipeline::ConvertOperand(const std::string& operand, long double& value)
+const TConstant* ConstantNamed(const std::string& text)
+{
+    for (const TConstant& constant : Constants)
+        if (SameTextAscii(text, constant.Name))
+            return &constant;
+    return nullptr;
+}
+
+} // namespace Qparser::Internal
+
+using namespace Qparser::Internal;
+
+bool TParserPipeline::IsZahl(std::string text) const { return IsOperandText(text); }
+
+const std::string& TParserPipeline::VariableText(std::size_t variable) const
+{
+    const std::string* const others[] = {&FA, &FB, &FC, &FD};
+    return variable == 0 ? X() : *others[variable - 1];
+}
+
+const std::string* TParserPipeline::ConvertOperand(const std::string& operand, long double& value)
 {
     // StrToLongDouble's steps on references and one reused buffer: this runs
-    // for every changed variable of every evaluation.
-    const std::string* t = &operand;
-    if (SameTextAscii(*t, "x"))
-        t = &X();
-    if (SameTextAscii(*t, "a"))
-        t = &FA;
-    if (SameTextAscii(*t, "b"))
-        t = &FB;
-    if (SameTextAscii(*t, "c"))
-        t = &FC;
-    if (SameTextAscii(*t, "d"))
-        t = &FD;
+    // for every changed variable of every evaluation. It returns the text it
+    // read, for the message of a failed conversion.
+    const std::string& t = SubstituteVariables(operand, [this](std::size_t i) -> const std::string& { return VariableText(i); });
     std::string& s = FScratch;
     const bool single = FLandDot.size() == 1;
     const auto replaced = [&](char c) { return (FConvertAllColonsAndDots && c == ',') || (single && c == FLandDot[0]); };
     // A text with nothing to replace (a point for a point changes nothing)
     // is read as it is, without a copy.
-    const std::string* text = t;
-    const bool pi = SameTextAscii(*t, "pi");
-    if (pi || SameTextAscii(*t, "e")) {
-        s.assign(1, pi ? '3' : '2');
+    const std::string* text = &t;
+    if (const TConstant* constant = ConstantNamed(t)) {
+        s.assign(constant->Whole);
         s += FLandDot;
-        s += pi ? "1415927" : "7182818";
+        s += constant->Fraction;
         text = &s;
-    } else if (std::any_of(t->begin(), t->end(), [&](char c) { return c != '.' && replaced(c); })) {
-        s = *t;
+    } else if (std::any_of(t.begin(), t.end(), [&](char c) { return c != '.' && replaced(c); })) {
+        s = t;
         text = &s;
     }
     if (text == &s)
@@ -80,29 +124,18 @@ bool TParserPipeline::ConvertOperand(const std::string& operand, long double& va
                 c = '.';
     try {
         value = TextToExtended(*text);
-        return true;
+        return nullptr;
     } catch (const Exception&) {
-        return false;
+        return text;
     }
 }
 
 long double TParserPipeline::StrToLongDouble(std::string t)
 {
     InitLandDot();
-    if (SameTextAscii(t, "x"))
-        t = X();
-    if (SameTextAscii(t, "a"))
-        t = FA;
-    if (SameTextAscii(t, "b"))
-        t = FB;
-    if (SameTextAscii(t, "c"))
-        t = FC;
-    if (SameTextAscii(t, "d"))
-        t = FD;
-    if (SameTextAscii(t, "pi"))
-        t = "3" + FLandDot + "1415927";
-    if (SameTextAscii(t, "e"))
-        t = "2" + FLandDot + "7182818";
+    t = SubstituteVariables(t, [this](std::size_t i) -> const std::string& { return VariableText(i); });
+    if (const TConstant* constant = ConstantNamed(t))
+        t = std::string(constant->Whole) + FLandDot + std::string(constant->Fraction);
 
     std::string s;
     s.reserve(t.size());
@@ -116,6 +149,6 @@ long double TParserPipeline::StrToLongDouble(std::string t)
     try {
         return TextToExtended(s);
     } catch (const Exception&) {
-        throw Exception(s + " kann nicht in eine Zahl umgewandelt werden! (STD)");
+        throw Exception(s + FailedConversionMessage);
     }
 }

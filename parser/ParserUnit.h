@@ -1,6 +1,9 @@
 #pragma once
 
+#include "parser/Compiler.h"
+#include "parser/TNodePool.h"
 #include "parser/TProgram.h"
+#include "parser/TTreeBuilder.h"
 #include "parser/Tree.h"
 #include "platform/QuorvaneExport.h"
 
@@ -11,7 +14,8 @@
 /// partial tree behind that must not be evaluated), and the program
 /// prepared from the tree. Each thread has its own, so that parsers on
 /// different threads never meet, while the parsers of one thread share
-/// their unit's tree as one parser unit did before threads.
+/// their unit's tree as one parser unit did before threads. The thread's
+/// construction buffers live here too, kept from one tree to the next.
 struct QUORVANE_EXPORT TParserUnit {
     explicit TParserUnit(Tree& root);
     /// Releases the last tree.
@@ -22,6 +26,10 @@ struct QUORVANE_EXPORT TParserUnit {
     Tree& Root;
     bool Built = true;
     TProgram Program;
+
+    TNodePool Nodes;
+    TTreeBuilder Builder;
+    Qparser::Internal::TCompiler Compiler;
 };
 
 /// A program generation no other program of the process has had, on any

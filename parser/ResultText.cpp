@@ -47,10 +47,10 @@ void TParserPipeline::FormatResultInto(std::string& text, long double value, con
         text.assign(at, buffer + sizeof buffer);
         return;
     }
-    text = FormatResultPlain(value, landDot, precision);
+    text = FormatResultReference(value, landDot, precision);
 }
 
-std::string TParserPipeline::FormatResultPlain(long double value, const std::string& landDot, int precision)
+std::string TParserPipeline::FormatResultReference(long double value, const std::string& landDot, int precision)
 {
     const TFloatDigits digits = FloatToDigits(value, precision);
     if (digits.Special == TFloatSpecial::NaN)

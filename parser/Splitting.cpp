@@ -1,3 +1,5 @@
+#include "parser/Splitting.h"
+#include "parser/Language.h"
 #include "parser/TParserPipeline.h"
 #include "parser/TTreeBuilder.h"
 
@@ -8,27 +10,40 @@
 #include <utility>
 #include <vector>
 
-std::string TParserPipeline::EntferneKlammern(const std::string& text) const
+namespace Qparser::Internal {
+
+bool EnclosedWhole(const std::string& text)
 {
     if (text.empty() || text.front() != '(' || text.back() != ')')
-        return text;
+        return false;
     int level = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '(') {
             if (level != 0 || i == 0)
                 ++level;
             else
-                return text; // the first pair closes before the end
+                return false; // the first pair closes before the end
         } else if (text[i] == ')') {
             --level;
         }
     }
-    return text.substr(1, text.size() - 2);
+    return true;
 }
 
-std::string TParserPipeline::Assiotiativitaet(std::string text) const { return Rewrite(std::move(text), true); }
+void StripEnclosingPair(std::string& text)
+{
+    if (EnclosedWhole(text)) {
+        text.pop_back();
+        text.erase(0, 1);
+    }
+}
 
-std::string TParserPipeline::Rewrite(std::string text, bool swapProducts)
+} // namespace Qparser::Internal
+
+namespace {
+
+// The sign rewrite, with or without the swap of "*" and "/".
+std::string Rewrite(std::string text, bool swapProducts)
 {
     std::int64_t level = 0;
     bool minusSeen = false, slashSeen = false;
@@ -55,7 +70,8 @@ std::string TParserPipeline::Rewrite(std::string text, bool swapProducts)
     return text;
 }
 
-std::size_t TParserPipeline::FirstOuterSlash(const std::string& text)
+// The position of the first "/" outside all parentheses, or npos.
+std::size_t FirstOuterSlash(const std::string& text)
 {
     std::int64_t level = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -68,6 +84,17 @@ std::size_t TParserPipeline::FirstOuterSlash(const std::string& text)
     }
     return std::string::npos;
 }
+
+} // namespace
+
+using namespace Qparser::Internal;
+
+std::string TParserPipeline::EntferneKlammern(const std::string& text) const
+{
+    return EnclosedWhole(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+std::string TParserPipeline::Assiotiativitaet(std::string text) const { return Rewrite(std::move(text), true); }
 
 void TParserPipeline::SplitLowest(std::string& before, std::string& after, std::string& op, std::string text) const
 {
@@ -85,15 +112,12 @@ void TParserPipeline::SplitLowest(std::string& before, std::string& after, std::
         }
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-        case '(': depth += 16; break;
-        case ')': depth -= 16; break;
-        case '-': take(i, depth + 1, depth + 1); break;
-        case '+': take(i, depth + 2, depth + 1); break; // the last "+" at a depth wins
-        case '*': case '/': case 'm': take(i, depth + 2, depth + 2); break;
-        case '^': take(i, depth + 4, depth + 4); break;
-        case '#': take(i, depth + 8, depth + 8); break;
-        default: break;
+        if (text[i] == '(') {
+            depth += DepthStep;
+        } else if (text[i] == ')') {
+            depth -= DepthStep;
+        } else if (const TBinding binding = BindingOf(text[i]); binding.Weight != 0) {
+            take(i, depth + binding.Weight, depth + binding.Test);
         }
     }
     if (chosen == std::string::npos) {
@@ -119,12 +143,12 @@ void TParserPipeline::SplitLowest(std::string& before, std::string& after, std::
     after = EntferneKlammern(text.substr(afterStart));
 }
 
-bool TParserPipeline::BuildTree(Tree* root, const std::string& text) const
+bool TParserPipeline::BuildTree(Tree* root, const std::string& text)
 {
     if (!TTreeBuilder::CanBuild(DecimalSeparator()))
         return text.size() <= ReferenceMaxLength && MakeTree(root, text);
-    TTreeBuilder builder(text, [this](const std::string& part) { return IsZahl(part); });
-    return builder.Build(root);
+    TParserUnit& unit = FUnit();
+    return unit.Builder.Build(text, root, unit.Nodes);
 }
 
 bool TParserPipeline::MakeTree(Tree* node, std::string text) const
@@ -141,7 +165,7 @@ bool TParserPipeline::MakeTree(Tree* node, std::string text) const
         if (before.empty() && op == "-")
             before.assign(1, '0'); // a leading minus subtracts from zero
         if (op.empty() && before.empty() && after.empty()) {
-            if (!IsZahl(part))
+            if (!IsOperandText(part))
                 return false;
             n->Text = std::move(part);
             continue;
@@ -151,9 +175,9 @@ bool TParserPipeline::MakeTree(Tree* node, std::string text) const
         n->Text = op;
         n->First = new Tree{before};
         n->Second = new Tree{after};
-        if (!IsZahl(after))
+        if (!IsOperandText(after))
             pending.emplace_back(n->Second, after);
-        if (!IsZahl(before))
+        if (!IsOperandText(before))
             pending.emplace_back(n->First, before);
     }
     return true;

@@ -1,9 +1,12 @@
 #include "parser/TParserPipeline.h"
 
 #include "parser/ErrorMessages.h"
-#include "parser/RunSteps.h"
+#include "parser/Normalisation.h"
+#include "parser/RunLoop.h"
+#include "parser/Splitting.h"
 
 #include "platform/Conversions.h"
+#include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumericEnvironment.h"
 
@@ -12,11 +15,13 @@
 #include <string>
 #include <utility>
 
+using namespace Qparser::Internal;
+
 TParserPipeline::TParserPipeline(TParserUnit& (*unit)(), TPipelineOptions options) : FUnit(unit), FOptions(options) {}
 
-void TParserPipeline::InitLandDot()
+void TParserPipeline::TakeDecimalSymbol()
 {
-    // Assigned only when it changes: this runs on every evaluation.
+    // Assigned only when it changes.
     if (!FOverwriteDecimalSymbol.empty()) {
         if (FLandDot != FOverwriteDecimalSymbol) {
             FLandDot = FOverwriteDecimalSymbol;
@@ -32,49 +37,135 @@ bool TParserPipeline::CreateTree()
 {
     const TFloatControlGuard guard;
     InitLandDot();
+    // The steps work in place on the parser's buffers, which keep their
+    // memory from one construction to the next.
     if (FOptions.SeparateWorkText)
         FWorkText = FExpression;
     std::string& text = FOptions.SeparateWorkText ? FWorkText : FExpression;
-    text = EntferneLeerzeichen(text);
+    RemoveBlanks(text);
     // Checked before the coding step too, which can lengthen the text many
     // times over (each "." may become a long decimal symbol).
     bool built = text.size() <= MaxExpressionLength;
     if (built) {
-        text = EntferneKlammern(text);
-        text = WandleSinCosTanUm(text);
+        StripEnclosingPair(text);
+        CodeNames(text, FCoded, FConvertAllColonsAndDots, FLandDot);
+        text.swap(FCoded);
         built = text.size() <= MaxExpressionLength;
     }
 
+    // The previous tree is no longer reachable once the root is replaced;
+    // its nodes serve the new one.
+    TParserUnit& unit = FUnit();
+    unit.Nodes.Recycle(unit.Root);
     Tree root;
     if (built)
         built = BuildTree(&root, text);
-
-    // The previous tree is no longer reachable once the root is replaced.
-    TParserUnit& unit = FUnit();
-    ReleaseSubtrees(unit.Root);
-    unit.Root = root;
+    unit.Root = std::move(root);
     unit.Built = built;
-    Compile(unit);
+    unit.Compiler.Compile(unit.Root, built, unit.Program);
+    unit.Program.Generation = NewProgramGeneration();
     return built;
+}
+
+namespace {
+
+// The steps of one point, in a function of their own: within a larger one
+// the compiler keeps the accumulator in memory rather than in a register.
+// The value comes back in a register as well.
+[[gnu::noinline]] long double RunOne(const TProgramCode& code, const long double* values, long double* stack,
+                                     TStop beyond, TStop& stop)
+{
+    TOneLane lane(values, stack, beyond);
+    if (!RunCode(lane, code)) {
+        stop = lane.Stop;
+        return 0;
+    }
+    stop = Finished(lane.Acc);
+    return lane.Acc;
+}
+
+} // namespace
+
+// Run and Execute are inline where they are used: an evaluation of a short
+// program costs little more than the calls would. The value comes back as a
+// value, not through memory, so that it can stay in a register.
+[[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
+{
+    const long double value = RunOne(code, FCache.Values.data(), FStack.data(),
+                                     FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+    if (stop == TStop::Done)
+        KeepResult(value);
+    return value;
+}
+
+[[gnu::always_inline]] inline long double TParserPipeline::Execute(const TParserUnit& unit, TStop& stop)
+{
+    // The common case calls nothing while the value is in hand, so that it
+    // stays in a register: a program of x87 steps whose operands are ready,
+    // with the result's copy of the decimal symbol current.
+    if (const TProgramCode* code = ReadyCode(unit.Program);
+        code && code->X87Only && FResultLandDot.Version == FLandDotVersion) [[likely]] {
+        // A program of one value (a folded constant, or a tree that is one
+        // operand) needs no run.
+        const TStep& first = code->Steps.front();
+        const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
+                                      ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
+                                      : RunOne(*code, FCache.Values.data(), FStack.data(),
+                                               FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+        if (stop == TStop::Done) {
+            FResult = value;
+            FResultPrecision = FPrecision;
+            FResultPending = true;
+        }
+        return value;
+    }
+    return ExecuteGuarded(unit, stop);
+}
+
+long double TParserPipeline::ExecuteGuarded(const TParserUnit& unit, TStop& stop)
+{
+    // Operand conversions and the routines of double arguments run SSE
+    // arithmetic too.
+    const TFloatControlGuard guard;
+    const TProgramCode* code = ReadyCode(unit.Program);
+    if (!code)
+        code = PrepareRun(unit.Program);
+    if (!code) {
+        stop = TStop::Operand;
+        return 0;
+    }
+    return Run(*code, stop);
 }
 
 long double TParserPipeline::Evaluate()
 {
-    const TFloatControlGuard guard;
-    long double value = 0;
-    std::uint32_t operand = 0;
-    TParserUnit& unit = FUnit();
-    const TStop stop = Run(unit, value, operand);
+    // The x87 alone, which is what a prepared program of x87 steps needs;
+    // Execute sets up the rest where a run needs more.
+    const TFloatControlGuard guard(TFloatUnits::X87);
+    const TParserUnit& unit = FUnit();
+    if (!unit.Built)
+        SyntaxError();
+    InitLandDot();
+    TStop stop = TStop::Done;
+    const long double value = Execute(unit, stop);
     if (stop != TStop::Done)
-        Raise(stop, unit.Program, operand);
+        Raise(stop, unit);
     return value;
 }
 
 bool TParserPipeline::TryEvaluate(long double& value)
 {
-    const TFloatControlGuard guard;
-    std::uint32_t operand = 0;
-    return Run(FUnit(), value, operand) == TStop::Done;
+    const TFloatControlGuard guard(TFloatUnits::X87);
+    const TParserUnit& unit = FUnit();
+    if (!unit.Built)
+        return false;
+    InitLandDot();
+    TStop stop = TStop::Done;
+    const long double result = Execute(unit, stop);
+    if (stop != TStop::Done)
+        return false;
+    value = result;
+    return true;
 }
 
 bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
@@ -87,33 +178,81 @@ bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
 bool TParserPipeline::ExecuteAt(const TParserUnit& unit, long double x, long double& value)
 {
     StoreX(x);
-    std::uint32_t operand = 0;
-    return unit.Built && Execute(unit, value, operand) == TStop::Done;
-}
-
-TParserPipeline::TStop TParserPipeline::Run(TParserUnit& unit, long double& result, std::uint32_t& failed)
-{
     if (!unit.Built)
-        return TStop::Syntax;
-    InitLandDot();
-    return Execute(unit, result, failed);
-}
-
-TParserPipeline::TStop TParserPipeline::Execute(const TParserUnit& unit, long double& result, std::uint32_t& failed)
-{
+        return false;
     TStop stop = TStop::Done;
-    RunSteps<1>(unit.Program, 1, PrepareRun(unit.Program) ? &FXValue : nullptr, &result, &stop, failed);
-    if (stop == TStop::Done)
-        KeepResult(result);
-    return stop;
+    const long double result = Execute(unit, stop);
+    if (stop != TStop::Done)
+        return false;
+    value = result;
+    return true;
 }
 
-void TParserPipeline::TakeLandDot(TLandDotCopy& copy) const
+const TProgramCode* TParserPipeline::PrepareRun(const TProgram& program)
 {
-    if (copy.Version != FLandDotVersion) {
-        copy.Text = FLandDot;
-        copy.Version = FLandDotVersion;
+    TOperandCache& cache = FCache;
+    if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
+        cache.LandDotVersion != FLandDotVersion) {
+        cache.Generation = program.Generation;
+        cache.Convert = FConvertAllColonsAndDots;
+        cache.LandDotVersion = FLandDotVersion;
+        cache.Inputs = FInputs;
+        cache.XInputs = FXInputs;
+        cache.Folds = program.HasFolds && program.FoldsHold(FLandDot, FConvertAllColonsAndDots);
+        const std::size_t operands = program.Operands.size();
+        cache.Values.resize(operands + program.Constants.size());
+        std::copy(program.Constants.begin(), program.Constants.end(), cache.Values.begin() + operands);
+        cache.Known.assign(operands, 0);
+        cache.Ready = false;
+    } else {
+        if (cache.Inputs != FInputs) {
+            for (std::uint32_t i : program.VariableOperands)
+                cache.Known[i] = 0;
+            cache.Inputs = FInputs;
+            cache.Ready = false;
+        }
+        if (cache.XInputs != FXInputs) {
+            for (std::uint32_t i : program.XOperands)
+                cache.Known[i] = 0;
+            cache.XInputs = FXInputs;
+            cache.Ready = false;
+        }
     }
+    const TProgramCode& code = cache.Folds ? program.Folded : program.Plain;
+    // X set as a value stands for what its text converts to while the
+    // decimal symbol is the one it was set with.
+    const bool xValue = FXRounded && FXLandDot.Version == FLandDotVersion;
+    if (!cache.Ready) {
+        // The slots of X are written below while X is a value; any change
+        // of X, or of the decimal symbol it was set with, marks them again.
+        const std::size_t operands = program.Operands.size();
+        for (std::uint32_t slot : code.Slots) {
+            if (slot >= operands || cache.Known[slot])
+                continue;
+            if (!(xValue && SameTextAscii(program.Operands[slot], "x")) &&
+                ConvertOperand(program.Operands[slot], cache.Values[slot]))
+                return nullptr;
+            cache.Known[slot] = 1;
+        }
+        cache.Ready = true;
+    }
+    if (xValue)
+        for (std::uint32_t slot : program.XOperands)
+            cache.Values[slot] = FXValue;
+    if (FStack.size() < code.StackDepth)
+        FStack.resize(code.StackDepth);
+    return &code;
+}
+
+void TParserPipeline::Raise(TStop stop, const TParserUnit& unit)
+{
+    if (stop != TStop::Operand)
+        RaiseStop(stop);
+    // An operand that does not convert fails every evaluation, but the walk
+    // of the tree may meet another error first: the walk raises whichever
+    // comes first, as the plain evaluation does.
+    Eval(&unit.Root);
+    SyntaxError();
 }
 
 void TParserPipeline::SetXValue(long double x)

@@ -78,7 +78,7 @@ void TQParser::SplitLowest(std::string& before, std::string& after, std::string&
     FPipeline->SplitLowest(before, after, op, std::move(text));
 }
 bool TQParser::IsZahl(std::string text) const { return FPipeline->IsZahl(std::move(text)); }
-bool TQParser::IsLongDouble(std::string text) const { return TParserPipeline::IsCanonicalNumber(text); }
+bool TQParser::IsLongDouble(std::string text) const { return Qparser::Internal::IsCanonicalNumber(text); }
 bool TQParser::MakeTree(Tree* node, std::string text) const { return FPipeline->MakeTree(node, std::move(text)); }
 long double TQParser::StrToLongDouble(std::string text) { return FPipeline->StrToLongDouble(std::move(text)); }
 long double TQParser::Eval(const Tree* node) { return FPipeline->Eval(node); }

@@ -1,4 +1,6 @@
 #include "parser/EvaluationOrder.h"
+#include "parser/Language.h"
+#include "parser/Operations.h"
 #include "parser/TParserPipeline.h"
 
 #include "platform/Exception.h"
@@ -9,15 +11,16 @@
 #include <cstdint>
 #include <vector>
 
-using Qparser::Internal::WalkInEvaluationOrder;
+using namespace Qparser::Internal;
 
 long double TParserPipeline::Eval(const Tree* root)
 {
     std::vector<long double> values;
+    std::vector<TWalkFrame> frames;
     WalkInEvaluationOrder(
-        root, [&](const Tree& n) { values.push_back(StrToLongDouble(n.Text)); },
+        root, frames, [&](const Tree& n) { values.push_back(StrToLongDouble(n.Text)); },
         [&](const Tree& n, char op) {
-            if (op == '#') {
+            if (op == ApplyOperator) {
                 values.back() = Function(n.First->Text, values.back());
                 return;
             }
@@ -42,9 +45,9 @@ long double TParserPipeline::Combine(char op, long double f, long double s)
         return CheckedMul(f, s);
     case '/':
         if (std::isnan(s) || s == 0)
-            throw Exception("Division durch 0");
+            throw Exception(DivisionByZeroMessage);
         return CheckedDiv(f, s);
-    case 'm':
+    case RemainderOperator:
         return modl(f, s);
     case '^':
         if (!FOptions.GuardedPower)
@@ -52,7 +55,7 @@ long double TParserPipeline::Combine(char op, long double f, long double s)
         try {
             return Power(RoundToDouble(f), RoundToDouble(s));
         } catch (const Exception&) {
-            throw Exception("Kein negativer Ausdruck unter Wurzel erlaubt.");
+            throw Exception(FailedPowerMessage);
         }
     default:
         return 0;
@@ -61,33 +64,26 @@ long double TParserPipeline::Combine(char op, long double f, long double s)
 
 long double TParserPipeline::Function(const std::string& code, long double v)
 {
-    if (code == "s")
+    const char c = code.size() == 1 ? code[0] : '\0';
+    switch (c) {
+    case SineCode:
         return Sine(RoundToDouble(v));
-    if (code == "c")
+    case CosineCode:
         return Cosine(RoundToDouble(v));
-    if (code == "t")
+    case TangentCode:
         return Tangent(RoundToDouble(v));
-    if (code == "n" || code == "g") {
+    case LnCode:
+    case LgCode: {
         if (!(v > 0))
-            throw Exception("Log von X mit X <= 0");
+            throw Exception(LogDomainMessage);
         const long double ln = LnExtended(v);
-        return code == "n" ? ln : ln / LnExtended(10.0L);
+        return c == LnCode ? ln : ln / LnExtended(10.0L);
     }
-    if (code == "r")
+    case AbsCode:
         return AbsExtended(v);
-    return 0;
+    default:
+        return 0;
+    }
 }
 
-long double TParserPipeline::modl(long double a, long double b) const
-{
-    if (b == 0)
-        return 0;
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return a;
-    const long double q = a / b;
-    constexpr long double twoPow63 = 9223372036854775808.0L;
-    if (!(std::fabs(q) < twoPow63))
-        return std::fmod(a, b); // the exact remainder, with the sign of a
-    const auto n = static_cast<std::int64_t>(q);
-    return a - b * static_cast<long double>(n);
-}
+long double TParserPipeline::modl(long double a, long double b) const { return Remainder(a, b); }

@@ -154,6 +154,67 @@ TEST_F(ParserTest, CachedOperandsFollowTheirInputs)
     EXPECT_NE(pointRead, ByProgram(Parser));
 }
 
+TEST_F(ParserTest, FoldedConstantsReadAsTheirTextsUnderEverySetting)
+{
+    // Subtrees of numbers are computed when the tree is built, read as their
+    // texts stand; a decimal symbol in effect (or a converted ",") among
+    // those texts reads them otherwise, and then the operations run as they
+    // stand. The settings change between evaluations of the one tree, as a
+    // parser of the unit may have others than the one that built it.
+    struct TSetting {
+        char Separator;
+        const char* Overwrite;
+        bool Convert;
+    };
+    const TSetting settings[] = {{'.', "", false}, {',', "", false}, {',', "", true},  {'.', "", true},
+                                 {'5', "", false}, {'.', ",", false}, {'.', "ab", true}, {'.', "2", false},
+                                 {'_', "", false}, {'.', "", false}};
+    const char* const expressions[] = {
+        "2*(3+4)",       "2,5*2",         "1.5+2",        "3.5/0.5",      "sin(1.5)*2",    "lg(1000)+ln(1)",
+        "ln(0)+1",       "1/0",           "2#(1/0)",      "1E300*1E300",  "(1E300*1E300)^2", "s+2",
+        "7 mod 3",       "(-8)^0.5-1",    "x+2*3",        "pi*2+1",       "-2^2",          "2*(-3)",
+        "25/5*2-1",      "abs(2-5)*x",    "0*(1/0)",      "(2^3^2)/x",    "1,5*(2+x)",     "10000000000 mod 3",
+    };
+    for (const char built : {'.', ','}) {
+        for (const char* expression : expressions) {
+            SetDecimalSeparator(built);
+            Parser.SetOverwriteDecimalSymbol("");
+            Parser.SetConvertAllColonsAndDots(false);
+            Parser.SetExpression(expression);
+            if (!Parser.CreateTree())
+                continue;
+            Parser.SetX("1,25");
+            for (const TSetting& setting : settings) {
+                SCOPED_TRACE(std::string(expression) + " built with '" + built + "', evaluated with '" +
+                             setting.Separator + "' / '" + setting.Overwrite + "' / " + std::to_string(setting.Convert));
+                SetDecimalSeparator(setting.Separator);
+                Parser.SetOverwriteDecimalSymbol(setting.Overwrite);
+                Parser.SetConvertAllColonsAndDots(setting.Convert);
+                const std::string expected = ByTree(Parser);
+                EXPECT_EQ(ByProgram(Parser), expected);
+                EXPECT_EQ(ByProgram(Parser), expected); // again, from the cache
+            }
+        }
+    }
+}
+
+TEST_F(ParserTest, TheTextOfXAfterABlockIsTheLastPoints)
+{
+    // Right after a construction, the first point converts the operands and
+    // reads the text of X on the way; the text must still follow the points
+    // that come after it.
+    Parser.SetExpression("x*2+1");
+    ASSERT_TRUE(Parser.CreateTree());
+    std::vector<long double> xs;
+    for (int i = 0; i < 100; ++i)
+        xs.push_back(i / 8.0L - 3);
+    std::vector<long double> values(xs.size());
+    std::unique_ptr<bool[]> done(new bool[xs.size()]);
+    ASSERT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), xs.size());
+    EXPECT_EQ(Parser.X(), Parser.LongDoubleToStr(xs.back()));
+    EXPECT_EQ(Parser.StrToLongDouble("x"), xs.back());
+}
+
 TEST_F(ParserTest, AnotherParserRebuildingTheSharedTreeIsSeen)
 {
     TQParser other(nullptr);
@@ -327,7 +388,7 @@ TEST(ResultText, FormattedAsFromTheDigitString)
                 (random() % 2 ? 1 : -1);
         const int precision = static_cast<int>(random() % 34) - 3;
         const std::string& symbol = symbols[random() % std::size(symbols)];
-        const std::string plain = shown([&] { return TParserPipeline::FormatResultPlain(v, symbol, precision); });
+        const std::string plain = shown([&] { return TParserPipeline::FormatResultReference(v, symbol, precision); });
         if (shown([&] { return TParserPipeline::FormatResult(v, symbol, precision); }) != plain)
             FAIL() << static_cast<double>(v) << " at " << precision << " with '" << symbol << "': " << plain;
     }

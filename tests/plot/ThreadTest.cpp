@@ -126,4 +126,26 @@ TEST(Threads, EachThreadHasItsOwnSharedTree)
     EXPECT_EQ(parser.Evaluate(), 14);
 }
 
+TEST(Threads, AParserHandedToAnotherThreadUsesThatThreadsTree)
+{
+    // The parser keeps operand values for the program it ran last; the
+    // other thread's program is another one, even where both threads built
+    // as many trees.
+    SetDecimalSeparator('.');
+    TQParser parser(nullptr);
+    parser.SetX("2");
+    parser.SetExpression("x+1");
+    ASSERT_TRUE(parser.CreateTree());
+    EXPECT_EQ(parser.Evaluate(), 3);
+    long double there = 0;
+    std::thread([&] {
+        TQParser other(nullptr);
+        other.SetExpression("x*100+1");
+        other.CreateTree();
+        there = parser.Evaluate(); // the tree of this thread, with the parser's x
+    }).join();
+    EXPECT_EQ(there, 201);
+    EXPECT_EQ(parser.Evaluate(), 3);
+}
+
 } // namespace
