@@ -14,7 +14,6 @@ void RemoveBlanks(std::string& text) { text.erase(std::remove(text.begin(), text
 void CodeNames(const std::string& text, std::string& coded, bool convert, const std::string& landDot)
 {
     coded.clear();
-    coded.reserve(text.size() + text.size() / 2);
     // The next three characters lowered as AnsiLowerCase lowers them,
     // compared in place: no text is made per character.
     std::size_t i = 0;

@@ -48,8 +48,10 @@ bool TParserPipeline::CreateTree()
     bool built = text.size() <= MaxExpressionLength;
     if (built) {
         StripEnclosingPair(text);
+        // Copied back rather than swapped, so that each buffer keeps its
+        // memory: the text's is the caller's, of the caller's length.
         CodeNames(text, FCoded, FConvertAllColonsAndDots, FLandDot);
-        text.swap(FCoded);
+        text.assign(FCoded);
         built = text.size() <= MaxExpressionLength;
     }
 
