@@ -12,7 +12,7 @@ namespace {
 
 bool IsVariable(const std::string& text)
 {
-    return text.size() == 1 && Qparser::Internal::Variables.find(LowerAscii(text[0])) != std::string_view::npos;
+    return text.size() == 1 && Qparser::Internal::IsOneOf(LowerAscii(text[0]), Qparser::Internal::Variables);
 }
 
 bool IsConstantName(const std::string& text)
@@ -100,46 +100,32 @@ void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
     if (!built)
         return;
     FOperandIndex.clear();
-    MakePlain(root, program);
-    MakeFolded(root, program);
+    // One walk registers the operands and folds; where nothing folded, its
+    // code is the plain one, and otherwise the plain code is made when a
+    // parser's settings first need it (MakePlain).
+    Make(root, true, program, program.Folded);
+    program.HasFolds = FFolded;
+    program.PlainMade = !FFolded;
+    if (!FFolded)
+        std::swap(program.Plain, program.Folded);
 }
 
 void TCompiler::MakePlain(const Tree& root, TProgram& program)
 {
-    FEntries.clear();
-    FLeafSlots.clear();
-    FDepth = 0;
-    FInAccumulator = NoEntry;
-    WalkInEvaluationOrder(
-        &root, FFrames, [&](const Tree& n) { Leaf(n, false, program); },
-        [&](const Tree& n, char op) { Operator(n, op, false, program, program.Plain); });
-    if (FEntries.back().Kind != TEntry::Computed)
-        Emit(program.Plain, TOpcode::Load, TShape::Value, &FEntries.back(), nullptr, program);
-    std::sort(program.Plain.Slots.begin(), program.Plain.Slots.end());
-    program.Plain.Slots.erase(std::unique(program.Plain.Slots.begin(), program.Plain.Slots.end()),
-                              program.Plain.Slots.end());
+    if (!program.PlainMade)
+        Make(root, false, program, program.Plain);
+    program.PlainMade = true;
 }
 
-void TCompiler::MakeFolded(const Tree& root, TProgram& program)
+void TCompiler::Make(const Tree& root, bool fold, TProgram& program, TProgramCode& code)
 {
     FEntries.clear();
-    FNextLeaf = 0;
     FDepth = 0;
     FInAccumulator = NoEntry;
     FFolded = false;
-    TProgramCode& code = program.Folded;
     WalkInEvaluationOrder(
-        &root, FFrames, [&](const Tree& n) { Leaf(n, true, program); },
-        [&](const Tree& n, char op) { Operator(n, op, true, program, code); });
-    if (!FFolded) {
-        code.Steps.clear();
-        code.Slots.clear();
-        code.StackDepth = 0;
-        code.X87Only = true;
-        program.Constants.clear();
-        return;
-    }
-    program.HasFolds = true;
+        &root, FFrames, [&](const Tree& n) { Leaf(n, fold, program); },
+        [&](const Tree& n, char op) { Operator(n, op, fold, program, code); });
     if (FEntries.back().Kind != TEntry::Computed)
         Emit(code, TOpcode::Load, TShape::Value, &FEntries.back(), nullptr, program);
     // The constants' slots follow the operands', now that those are counted.
@@ -186,15 +172,9 @@ std::uint32_t TCompiler::OperandSlot(const std::string& text, TProgram& program)
 
 void TCompiler::Leaf(const Tree& node, bool fold, TProgram& program)
 {
-    if (!fold) {
-        const std::uint32_t slot = OperandSlot(node.Text, program);
-        FLeafSlots.push_back(slot);
-        FEntries.push_back({TEntry::Slot, SameTextAscii(node.Text, "x"), slot});
-        return;
-    }
-    const std::uint32_t slot = FLeafSlots[FNextLeaf++];
-    const std::string& text = program.Operands[slot];
-    if (!IsVariable(text) && !IsConstantName(text)) {
+    const std::uint32_t slot = OperandSlot(node.Text, program);
+    const std::string& text = node.Text;
+    if (fold && !IsVariable(text) && !IsConstantName(text)) {
         // A number, read as its text stands; see TProgram::FoldsHold.
         try {
             FEntries.push_back({TEntry::Constant, false, slot, TextToExtended(text)});

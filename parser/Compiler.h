@@ -17,8 +17,12 @@ namespace Qparser::Internal {
 class TCompiler {
 public:
     /// Prepares program from the tree below root; for a failed construction
-    /// (built false) the program has no steps.
+    /// (built false) the program has no steps. The plain form of a program
+    /// with folds is left to MakePlain.
     void Compile(const Tree& root, bool built, TProgram& program);
+    /// Makes the plain form of the program that Compile made from the same
+    /// tree, unless it is made already.
+    void MakePlain(const Tree& root, TProgram& program);
 
 private:
     // A value on the compile-time stack of the walk: an operand slot, a
@@ -36,10 +40,9 @@ private:
     // Constant slots are numbered from here until the operands are counted.
     static constexpr std::uint32_t ConstantSlot = 0x80000000;
 
-    /// Registers the operands of the tree and makes Plain.
-    void MakePlain(const Tree& root, TProgram& program);
-    /// Makes Folded from the operands that MakePlain registered.
-    void MakeFolded(const Tree& root, TProgram& program);
+    /// Makes code from the tree, registering its operands, folding where
+    /// fold is set.
+    void Make(const Tree& root, bool fold, TProgram& program, TProgramCode& code);
     /// The slot of an operand text, added when it is new.
     std::uint32_t OperandSlot(const std::string& text, TProgram& program);
     void Leaf(const Tree& node, bool fold, TProgram& program);
@@ -57,12 +60,7 @@ private:
 
     std::vector<TWalkFrame> FFrames;
     std::vector<TEntry> FEntries;
-    // The operand slot of each leaf in the order of the walk, as MakePlain
-    // found them for MakeFolded.
-    std::vector<std::uint32_t> FLeafSlots;
-    std::size_t FNextLeaf = 0;
     std::unordered_map<std::string, std::uint32_t> FOperandIndex;
-    std::vector<std::uint8_t> FSlotListed;
     std::size_t FDepth = 0;
     // The entry whose value lies in the accumulator: at most one computed
     // value is not pushed, the one computed last.

@@ -16,7 +16,7 @@ namespace Qparser::Internal {
 /// leaf.
 inline char OperatorOf(const std::string& text)
 {
-    return text.size() == 1 && Operators.find(text[0]) != std::string_view::npos ? text[0] : 0;
+    return text.size() == 1 && IsOneOf(text[0], Operators) ? text[0] : 0;
 }
 
 /// A node of the walk still to finish, and how far it got.

@@ -68,6 +68,16 @@ constexpr TBinding BindingOf(char c)
 /// The variables, in the order in which an operand text is substituted.
 inline constexpr std::string_view Variables = "xabcd";
 
+/// Whether c is one of the characters of set: a loop the compiler unrolls,
+/// where string_view::find would call memchr for a handful of characters.
+constexpr bool IsOneOf(char c, std::string_view set)
+{
+    for (char s : set)
+        if (c == s)
+            return true;
+    return false;
+}
+
 /// A constant: its name and the digits on either side of the decimal symbol
 /// in effect.
 struct TConstant {

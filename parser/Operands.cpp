@@ -14,45 +14,60 @@ namespace {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+enum class TDecision { No, Yes, RoundTrip };
+
 // The canonical form of the general format for the common operands, decided
 // from the digits: an integer of at most 15 digits without a leading zero,
 // or a decimal I<separator>F whose fraction does not end in 0, with at most
 // 15 significant digits and, below 1, at most three zeros after the
 // separator (from 0.0001 on the format turns scientific). Such a decimal
-// converts to a double whose 15 significant digits are its own. Any other
-// text is left to the round trip: false here only means "not decided".
-bool DecidedCanonical(const std::string& text, char separator)
+// converts to a double whose 15 significant digits are its own. A text with
+// a character that no number text holds is none; any other text is left to
+// the round trip.
+TDecision DecideCanonical(const std::string& text, char separator)
 {
+    // The general format writes digits, the separator, "E", and "-" as a
+    // sign in front or after the "E"; nothing else.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsDigit(c) && c != separator && c != 'E' && (c != '-' || (i != 0 && text[i - 1] != 'E')))
+            return TDecision::No;
+    }
     const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
     std::size_t i = sign;
     while (i < text.size() && IsDigit(text[i]))
         ++i;
     const std::size_t whole = i - sign;
     if (whole == 0 || whole > 15 || (whole > 1 && text[sign] == '0'))
-        return false;
+        return TDecision::RoundTrip;
     if (i == text.size())
-        return text[sign] != '0' || sign == 0; // "-0" renders as "0"
+        return text[sign] != '0' || sign == 0 ? TDecision::Yes : TDecision::RoundTrip; // "-0" renders as "0"
     if (text[i] != separator || IsDigit(separator) || separator == '-')
-        return false;
+        return TDecision::RoundTrip;
     const std::size_t fractionStart = ++i;
     while (i < text.size() && IsDigit(text[i]))
         ++i;
     const std::size_t fraction = i - fractionStart;
     if (i != text.size() || fraction == 0 || text.back() == '0')
-        return false;
+        return TDecision::RoundTrip;
     if (text[sign] != '0')
-        return whole + fraction <= 15;
+        return whole + fraction <= 15 ? TDecision::Yes : TDecision::RoundTrip;
     std::size_t zeros = 0;
     while (text[fractionStart + zeros] == '0')
         ++zeros;
-    return zeros <= 3 && fraction - zeros <= 15;
+    return zeros <= 3 && fraction - zeros <= 15 ? TDecision::Yes : TDecision::RoundTrip;
 }
 
 } // namespace
 
 bool IsCanonicalNumber(const std::string& text)
 {
-    return DecidedCanonical(text, DecimalSeparator()) || IsCanonicalNumberReference(text);
+    switch (DecideCanonical(text, DecimalSeparator())) {
+    case TDecision::Yes: return true;
+    case TDecision::No: return false;
+    case TDecision::RoundTrip: break;
+    }
+    return IsCanonicalNumberReference(text);
 }
 
 bool IsCanonicalNumberReference(const std::string& text)
@@ -71,10 +86,16 @@ bool IsCanonicalNumberReference(const std::string& text)
 bool IsOperandText(const std::string& text)
 {
     // The function codes, then the variables and constants in any case.
-    if (text.size() == 1 &&
-        (FunctionCodes.find(text[0]) != std::string_view::npos || Variables.find(LowerAscii(text[0])) != std::string_view::npos))
+    if (text.size() == 1 && (IsOneOf(text[0], FunctionCodes) || IsOneOf(LowerAscii(text[0]), Variables)))
         return true;
-    return ConstantNamed(text) || IsCanonicalNumber(text);
+    // The constants' names are one or two letters long.
+    static_assert([] {
+        for (const TConstant& constant : Constants)
+            if (constant.Name.size() > 2)
+                return false;
+        return true;
+    }());
+    return (text.size() <= 2 && ConstantNamed(text)) || IsCanonicalNumber(text);
 }
 
 const TConstant* ConstantNamed(const std::string& text)

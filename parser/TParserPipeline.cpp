@@ -100,7 +100,7 @@ namespace {
     return value;
 }
 
-[[gnu::always_inline]] inline long double TParserPipeline::Execute(const TParserUnit& unit, TStop& stop)
+[[gnu::always_inline]] inline long double TParserPipeline::Execute(TParserUnit& unit, TStop& stop)
 {
     // The common case calls nothing while the value is in hand, so that it
     // stays in a register: a program of x87 steps whose operands are ready,
@@ -124,14 +124,14 @@ namespace {
     return ExecuteGuarded(unit, stop);
 }
 
-long double TParserPipeline::ExecuteGuarded(const TParserUnit& unit, TStop& stop)
+long double TParserPipeline::ExecuteGuarded(TParserUnit& unit, TStop& stop)
 {
     // Operand conversions and the routines of double arguments run SSE
     // arithmetic too.
     const TFloatControlGuard guard;
     const TProgramCode* code = ReadyCode(unit.Program);
     if (!code)
-        code = PrepareRun(unit.Program);
+        code = PrepareRun(unit);
     if (!code) {
         stop = TStop::Operand;
         return 0;
@@ -144,7 +144,7 @@ long double TParserPipeline::Evaluate()
     // The x87 alone, which is what a prepared program of x87 steps needs;
     // Execute sets up the rest where a run needs more.
     const TFloatControlGuard guard(TFloatUnits::X87);
-    const TParserUnit& unit = FUnit();
+    TParserUnit& unit = FUnit();
     if (!unit.Built)
         SyntaxError();
     InitLandDot();
@@ -158,7 +158,7 @@ long double TParserPipeline::Evaluate()
 bool TParserPipeline::TryEvaluate(long double& value)
 {
     const TFloatControlGuard guard(TFloatUnits::X87);
-    const TParserUnit& unit = FUnit();
+    TParserUnit& unit = FUnit();
     if (!unit.Built)
         return false;
     InitLandDot();
@@ -177,7 +177,7 @@ bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
     return ExecuteAt(FUnit(), x, value);
 }
 
-bool TParserPipeline::ExecuteAt(const TParserUnit& unit, long double x, long double& value)
+bool TParserPipeline::ExecuteAt(TParserUnit& unit, long double x, long double& value)
 {
     StoreX(x);
     if (!unit.Built)
@@ -190,8 +190,9 @@ bool TParserPipeline::ExecuteAt(const TParserUnit& unit, long double x, long dou
     return true;
 }
 
-const TProgramCode* TParserPipeline::PrepareRun(const TProgram& program)
+const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
 {
+    const TProgram& program = unit.Program;
     TOperandCache& cache = FCache;
     if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
         cache.LandDotVersion != FLandDotVersion) {
@@ -220,6 +221,8 @@ const TProgramCode* TParserPipeline::PrepareRun(const TProgram& program)
             cache.Ready = false;
         }
     }
+    if (!cache.Folds)
+        unit.Compiler.MakePlain(unit.Root, unit.Program);
     const TProgramCode& code = cache.Folds ? program.Folded : program.Plain;
     // X set as a value stands for what its text converts to while the
     // decimal symbol is the one it was set with.

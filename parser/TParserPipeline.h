@@ -180,7 +180,7 @@ private:
     /// form of the program to run, or nullptr when one of its operands does
     /// not convert. X operands take the value SetXValue gave while the
     /// decimal symbol is the one it was given with.
-    const TProgramCode* PrepareRun(const TProgram& program);
+    const TProgramCode* PrepareRun(TParserUnit& unit);
     /// The form of the program to run when the operand cache holds every
     /// value it reads already, as it does when nothing changed since the last
     /// run; nullptr when PrepareRun has work to do.
@@ -196,10 +196,10 @@ private:
     /// Runs the program once, with the decimal symbol already taken and the
     /// x87 set up: the value, which counts only where stop is Done (and
     /// then becomes the result).
-    long double Execute(const TParserUnit& unit, TStop& stop);
+    long double Execute(TParserUnit& unit, TStop& stop);
     /// Execute where the operand cache must be prepared or the run needs
     /// more than the x87.
-    long double ExecuteGuarded(const TParserUnit& unit, TStop& stop);
+    long double ExecuteGuarded(TParserUnit& unit, TStop& stop);
     /// Runs a prepared form of the program.
     long double Run(const TProgramCode& code, TStop& stop);
     /// Raises the exception of a stop of the unit's program.
@@ -215,7 +215,7 @@ private:
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
     /// TryEvaluateAt, with the guard held and the decimal symbol taken.
-    bool ExecuteAt(const TParserUnit& unit, long double x, long double& value);
+    bool ExecuteAt(TParserUnit& unit, long double x, long double& value);
     // A copy of the decimal symbol and the version of it that it holds.
     struct TLandDotCopy {
         std::string Text;

@@ -160,8 +160,10 @@ struct QUORVANE_EXPORT TProgram {
     std::vector<std::uint32_t> XOperands;
     TProgramCode Plain;
     TProgramCode Folded;
-    /// Whether anything was folded.
+    /// Whether anything was folded; where nothing was, Plain is the one form.
     bool HasFolds = false;
+    /// Whether Plain is made: with folds, only once a parser needs it.
+    bool PlainMade = true;
     /// The characters of the operand texts folded away. Their values were
     /// read as the texts stand; a decimal symbol in effect (or a converted
     /// ",") among them would read them otherwise, and then Plain runs.

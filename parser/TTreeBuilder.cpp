@@ -4,23 +4,31 @@
 #include "parser/Operands.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
 
 // The kind of an operator character, by its binding: "-", "+", the
-// products, "^", "#"; -1 for every other character.
-constexpr int KindOf(char c)
-{
-    const Qparser::Internal::TBinding binding = Qparser::Internal::BindingOf(c);
-    switch (binding.Weight) {
-    case 1: return 0;
-    case 2: return binding.Test == 1 ? 1 : 2;
-    case 4: return 3;
-    case 8: return 4;
-    default: return -1;
+// products, "^", "#"; -1 for every other character. Looked up in a table,
+// as every character of every text is.
+constexpr auto Kinds = [] {
+    std::array<std::int8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        const Qparser::Internal::TBinding binding = Qparser::Internal::BindingOf(static_cast<char>(c));
+        switch (binding.Weight) {
+        case 1: kinds[c] = 0; break;
+        case 2: kinds[c] = binding.Test == 1 ? 1 : 2; break;
+        case 4: kinds[c] = 3; break;
+        case 8: kinds[c] = 4; break;
+        default: kinds[c] = -1; break;
+        }
     }
-}
+    return kinds;
+}();
+
+constexpr int KindOf(char c) { return Kinds[static_cast<unsigned char>(c)]; }
 
 char Flipped(char c, bool sums, bool products)
 {
@@ -65,23 +73,23 @@ bool TTreeBuilder::Link()
         return false;
 
     // Links to the next operator of each kind at the same depth, from the
-    // right; a link may reach past the end of a part, which callers check.
+    // right, all kinds in one pass; a link may reach past the end of a part,
+    // which callers check. nextAt holds, per depth, the next position of
+    // each kind.
+    const auto depths = static_cast<std::size_t>(deepest) + 1;
     std::vector<std::int32_t>& nextAt = FNextAt;
-    nextAt.resize(static_cast<std::size_t>(deepest) + 1);
-    for (int kind = 0; kind < KindCount; ++kind) {
-        std::vector<std::int32_t>& next = FNext[kind];
-        next.resize(static_cast<std::size_t>(n) + 1);
-        std::fill(nextAt.begin(), nextAt.end(), n);
-        next[n] = n;
-        for (std::int32_t i = n - 1; i >= 0; --i) {
-            const std::int32_t d = FDepth[i];
-            if (KindOf(text[i]) == kind)
-                nextAt[d] = i;
-            next[i] = nextAt[d];
-        }
+    nextAt.assign(depths * KindCount, n);
+    FNext.resize((static_cast<std::size_t>(n) + 1) * KindCount);
+    std::int32_t* const next = FNext.data();
+    std::fill(next + static_cast<std::size_t>(n) * KindCount, next + (static_cast<std::size_t>(n) + 1) * KindCount, n);
+    for (std::int32_t i = n - 1; i >= 0; --i) {
+        std::int32_t* const at = &nextAt[static_cast<std::size_t>(FDepth[i]) * KindCount];
+        if (const int kind = KindOf(text[i]); kind >= 0)
+            at[kind] = i;
+        std::memcpy(next + static_cast<std::size_t>(i) * KindCount, at, KindCount * sizeof *at);
     }
     FLastSum.resize(static_cast<std::size_t>(n) + 1);
-    std::fill(nextAt.begin(), nextAt.end(), -1);
+    nextAt.assign(depths, -1);
     for (std::int32_t i = 0; i <= n; ++i) {
         const std::int32_t d = FDepth[i];
         FLastSum[i] = nextAt[d];
@@ -134,10 +142,8 @@ bool TTreeBuilder::Build(const std::string& text, Tree* root, TNodePool& nodes)
 
 void TTreeBuilder::Release()
 {
-    for (std::vector<std::int32_t>* buffer : {&FDepth, &FMatch, &FLastSum, &FOperatorsBefore, &FOpen, &FNextAt})
+    for (std::vector<std::int32_t>* buffer : {&FDepth, &FMatch, &FNext, &FLastSum, &FOperatorsBefore, &FOpen, &FNextAt})
         std::vector<std::int32_t>().swap(*buffer);
-    for (std::vector<std::int32_t>& next : FNext)
-        std::vector<std::int32_t>().swap(next);
     std::vector<TPart>().swap(FPending);
 }
 
@@ -167,7 +173,7 @@ bool TTreeBuilder::Split(Tree* root, TNodePool& nodes)
         // The split, by the binding rules at the part's own level: the first
         // "-", else the last "+", else the first "*", "/" or "m", else the
         // first "^", else the first "#". Flipped signs count as rewritten.
-        std::int32_t at = FNext[part.FlipSums ? KPlus : KMinus][b];
+        std::int32_t at = Next(part.FlipSums ? KPlus : KMinus, b);
         char op = '-';
         if (at >= e) {
             at = FLastSum[e];
@@ -175,7 +181,7 @@ bool TTreeBuilder::Split(Tree* root, TNodePool& nodes)
             if (at < b) {
                 op = 0;
                 for (int kind : {KProduct, KPower, KFunction}) {
-                    at = FNext[kind][b];
+                    at = Next(kind, b);
                     if (at < e) {
                         op = Flipped(text[at], false, part.FlipProducts);
                         break;

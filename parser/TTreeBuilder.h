@@ -84,14 +84,19 @@ private:
     bool TakeOperand(const TPart& part);
     /// Gives the buffers of a long text back.
     void Release();
+    std::int32_t Next(int kind, std::int32_t position) const
+    {
+        return FNext[static_cast<std::size_t>(position) * KindCount + static_cast<std::size_t>(kind)];
+    }
 
     const std::string* FText = nullptr;
     // Depth of parentheses before each position (one more entry for the end).
     std::vector<std::int32_t> FDepth;
     // For a "(": the position of its ")".
     std::vector<std::int32_t> FMatch;
-    // Next operator of a kind at or after a position, at the depth before it.
-    std::vector<std::int32_t> FNext[KindCount];
+    // Next operator of a kind at or after a position, at the depth before
+    // it: the kinds of one position side by side.
+    std::vector<std::int32_t> FNext;
     // Last "+" or "-" before a position, at the depth before it; -1 if none.
     std::vector<std::int32_t> FLastSum;
     // Operators (of any depth) before a position.
