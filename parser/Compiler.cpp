@@ -94,6 +94,7 @@ void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
         code->Slots.clear();
         code->StackDepth = 0;
         code->X87Only = true;
+        code->CallsLibrary = false;
     }
     program.HasFolds = false;
     program.FoldedCharacters.reset();
@@ -282,6 +283,8 @@ void TCompiler::Emit(TProgramCode& code, TOpcode op, TShape shape, const TEntry*
     TStep step{Dispatch(op, shape)};
     if (op == TOpcode::Sin || op == TOpcode::Cos || op == TOpcode::Tan)
         code.X87Only = false;
+    if (Calls(op) && op != TOpcode::Mod)
+        code.CallsLibrary = true;
     if (first) {
         step.First = SlotOf(*first, program);
         step.FirstIsX = first->IsX;

@@ -22,6 +22,25 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
             done[i] = ExecuteAt(unit, xs[i], values[i]);
         return i;
     }
+    if (unit.Program.XOperands.empty()) {
+        // A program that does not read x gives every point the first one's
+        // value and stop; only the last x is kept, as the calls one by one
+        // would keep it.
+        std::size_t end = 1;
+        for (; end < count && !BeyondDoubleNearest(xs[end]); ++end) {
+            done[end] = done[0];
+            values[end] = values[0];
+        }
+        if (end > 1) {
+            const long double last = xs[end - 1];
+            if (!TryRoundToDecimalsHeld(last, FPrecision, FXValue))
+                FXValue = RoundToDecimals(last, FPrecision);
+            FXSource = last;
+            FXTextPending = true;
+            Changed(FXInputs);
+        }
+        return end;
+    }
     // The first point has brought the operand cache up to date; while X is
     // kept as a value, the later points change only that value. They run a
     // lane apiece, a step across all of them at a time (TManyLanes). Each
@@ -54,11 +73,23 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         }
         if (lanes == 0)
             break;
-        TManyLanes many(FCache.Values.data(), rounded, lanes, &values[end], FStack.data(), stops, beyondPower);
-        if (RunCode(many, code))
-            for (std::size_t l = 0; l < lanes; ++l)
-                if (stops[l] == TStop::Done)
-                    stops[l] = Finished(values[end + l]);
+        if (code.CallsLibrary) {
+            TManyLanes many(FCache.Values.data(), rounded, lanes, &values[end], FStack.data(), stops, beyondPower);
+            if (RunCode(many, code))
+                for (std::size_t l = 0; l < lanes; ++l)
+                    if (stops[l] == TStop::Done)
+                        stops[l] = Finished(values[end + l]);
+        } else {
+            // Without library calls the points run one after another, each
+            // with its accumulator in a register, which costs less than the
+            // lanes' values in memory.
+            long double* const slots = FCache.Values.data();
+            for (std::size_t l = 0; l < lanes; ++l) {
+                for (std::uint32_t slot : unit.Program.XOperands)
+                    slots[slot] = rounded[l];
+                values[end + l] = RunOneLane(code, slots, FStack.data(), beyondPower, stops[l]);
+            }
+        }
         for (std::size_t l = 0; l < lanes; ++l)
             done[end + l] = stops[l] == TStop::Done;
         // X as the last of the calls one by one leaves it.
@@ -75,7 +106,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     // What the last of the calls one by one leaves: X and the result.
     FXSource = xs[end - 1];
     FXTextPending = true;
-    ++FXInputs;
+    Changed(FXInputs);
     if (kept != count)
         KeepResult(values[kept]);
     return end;

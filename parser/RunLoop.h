@@ -191,4 +191,19 @@ private:
     return BeyondDoubleNearest(value) ? TStop::Overflow : TStop::Done;
 }
 
+/// The steps of one point, in a function of their own: within a larger one
+/// the compiler keeps the accumulator in memory rather than in a register.
+/// The value comes back in a register as well; it counts where stop is Done.
+[[gnu::noinline]] inline long double RunOneLane(const TProgramCode& code, const long double* values,
+                                                long double* stack, TStop beyond, TStop& stop)
+{
+    TOneLane lane(values, stack, beyond);
+    if (!RunCode(lane, code)) {
+        stop = lane.Stop;
+        return 0;
+    }
+    stop = Finished(lane.Acc);
+    return lane.Acc;
+}
+
 } // namespace Qparser::Internal

@@ -25,11 +25,16 @@ void TParserPipeline::TakeDecimalSymbol()
     if (!FOverwriteDecimalSymbol.empty()) {
         if (FLandDot != FOverwriteDecimalSymbol) {
             FLandDot = FOverwriteDecimalSymbol;
-            ++FLandDotVersion;
+            Changed(FLandDotVersion);
         }
-    } else if (const char separator = DecimalSeparator(); FLandDot.size() != 1 || FLandDot[0] != separator) {
-        FLandDot.assign(1, separator);
-        ++FLandDotVersion;
+        FLandDotTaken = LandDotOverwritten;
+    } else {
+        const char separator = DecimalSeparator();
+        if (FLandDot.size() != 1 || FLandDot[0] != separator) {
+            FLandDot.assign(1, separator);
+            Changed(FLandDotVersion);
+        }
+        FLandDotTaken = static_cast<unsigned char>(separator);
     }
 }
 
@@ -69,31 +74,12 @@ bool TParserPipeline::CreateTree()
     return built;
 }
 
-namespace {
-
-// The steps of one point, in a function of their own: within a larger one
-// the compiler keeps the accumulator in memory rather than in a register.
-// The value comes back in a register as well.
-[[gnu::noinline]] long double RunOne(const TProgramCode& code, const long double* values, long double* stack,
-                                     TStop beyond, TStop& stop)
-{
-    TOneLane lane(values, stack, beyond);
-    if (!RunCode(lane, code)) {
-        stop = lane.Stop;
-        return 0;
-    }
-    stop = Finished(lane.Acc);
-    return lane.Acc;
-}
-
-} // namespace
-
 // Run and Execute are inline where they are used: an evaluation of a short
 // program costs little more than the calls would. The value comes back as a
 // value, not through memory, so that it can stay in a register.
 [[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
 {
-    const long double value = RunOne(code, FCache.Values.data(), FStack.data(),
+    const long double value = RunOneLane(code, FCache.Values.data(), FStack.data(),
                                      FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
     if (stop == TStop::Done)
         KeepResult(value);
@@ -112,7 +98,7 @@ namespace {
         const TStep& first = code->Steps.front();
         const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
                                       ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
-                                      : RunOne(*code, FCache.Values.data(), FStack.data(),
+                                      : RunOneLane(*code, FCache.Values.data(), FStack.data(),
                                                FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
         if (stop == TStop::Done) {
             FResult = value;
@@ -207,18 +193,21 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
         std::copy(program.Constants.begin(), program.Constants.end(), cache.Values.begin() + operands);
         cache.Known.assign(operands, 0);
         cache.Ready = false;
+        cache.Changes = 0;
     } else {
         if (cache.Inputs != FInputs) {
             for (std::uint32_t i : program.VariableOperands)
                 cache.Known[i] = 0;
             cache.Inputs = FInputs;
             cache.Ready = false;
+            cache.Changes = 0;
         }
         if (cache.XInputs != FXInputs) {
             for (std::uint32_t i : program.XOperands)
                 cache.Known[i] = 0;
             cache.XInputs = FXInputs;
             cache.Ready = false;
+            cache.Changes = 0;
         }
     }
     if (!cache.Folds)
@@ -240,6 +229,7 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
             cache.Known[slot] = 1;
         }
         cache.Ready = true;
+        cache.Changes = FChanges;
     }
     if (xValue)
         for (std::uint32_t slot : program.XOperands)
@@ -282,7 +272,7 @@ void TParserPipeline::StoreX(long double x)
     FXPrecision = FPrecision;
     FXRounded = true;
     FXTextPending = true;
-    ++FXInputs;
+    Changed(FXInputs);
 }
 
 const std::string& TParserPipeline::X() const

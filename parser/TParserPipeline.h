@@ -94,7 +94,7 @@ public:
         FXRounded = false;
         FXTextPending = false;
         FX = std::move(value);
-        ++FXInputs;
+        Changed(FXInputs);
     }
     /// Sets X as SetX(LongDoubleToStr(x)) would, without text on the way:
     /// the value the text would convert to is computed directly and the
@@ -109,12 +109,16 @@ public:
     const std::string& D() const { return FD; }
     void SetD(std::string value) { SetInput(FD, std::move(value)); }
     const std::string& OverwriteDecimalSymbol() const { return FOverwriteDecimalSymbol; }
-    void SetOverwriteDecimalSymbol(std::string value) { SetInput(FOverwriteDecimalSymbol, std::move(value)); }
+    void SetOverwriteDecimalSymbol(std::string value)
+    {
+        SetInput(FOverwriteDecimalSymbol, std::move(value));
+        FLandDotTaken = LandDotUnknown;
+    }
     bool ConvertAllColonsAndDots() const { return FConvertAllColonsAndDots; }
     void SetConvertAllColonsAndDots(bool value)
     {
         FConvertAllColonsAndDots = value;
-        ++FInputs;
+        Changed(FInputs);
     }
     /// The result text of the last successful Evaluate, formatted on first
     /// read with the decimal symbol and precision that Evaluate had.
@@ -127,7 +131,7 @@ public:
     {
         // Inline, as every evaluation takes the decimal symbol afresh: most
         // find it unchanged.
-        if (!FOverwriteDecimalSymbol.empty() || FLandDot.size() != 1 || FLandDot[0] != DecimalSeparator())
+        if (FLandDotTaken != LandDotOverwritten && FLandDotTaken != static_cast<unsigned char>(DecimalSeparator()))
             TakeDecimalSymbol();
     }
     std::string EntferneLeerzeichen(std::string text) const;
@@ -164,7 +168,13 @@ private:
     void SetInput(std::string& field, std::string value)
     {
         field = std::move(value);
-        ++FInputs;
+        Changed(FInputs);
+    }
+    /// Bumps one of the counters of changes, and the one of all changes.
+    void Changed(std::uint64_t& counter)
+    {
+        ++counter;
+        ++FChanges;
     }
     /// InitLandDot where the decimal symbol in effect may have changed.
     void TakeDecimalSymbol();
@@ -187,9 +197,7 @@ private:
     const TProgramCode* ReadyCode(const TProgram& program) const
     {
         const TOperandCache& cache = FCache;
-        if (cache.Generation != program.Generation || cache.LandDotVersion != FLandDotVersion ||
-            cache.Inputs != FInputs || cache.XInputs != FXInputs || cache.Convert != FConvertAllColonsAndDots ||
-            !cache.Ready)
+        if (cache.Generation != program.Generation || cache.Changes != FChanges)
             return nullptr;
         return cache.Folds ? &program.Folded : &program.Plain;
     }
@@ -243,6 +251,11 @@ private:
     int FPrecision = 8;
     bool FConvertAllColonsAndDots = false;
     std::string FLandDot;
+    // Where FLandDot was taken from: the separator (its character), the
+    // overriding symbol (unchanged since), or not known.
+    static constexpr int LandDotUnknown = -1;
+    static constexpr int LandDotOverwritten = 256;
+    int FLandDotTaken = LandDotUnknown;
     // Bumped whenever FLandDot changes, so the copies of it taken for the
     // caches, X and the result are compared as numbers; a copy whose version
     // matches holds the same text.
@@ -258,9 +271,12 @@ private:
     int FXPrecision = 8;
 
     // Bumped by every setter that can change an operand's value: FXInputs
-    // by those of X, FInputs by the others.
+    // by those of X, FInputs by the others; FChanges by these and by every
+    // change of the decimal symbol in effect, so one compare tells that
+    // nothing changed.
     std::uint64_t FInputs = 1;
     std::uint64_t FXInputs = 1;
+    std::uint64_t FChanges = 1;
     // Operand values of the shared program as this parser converted them
     // (and the folded constants after them), valid while the program, the
     // decimal symbol, the convert flag and (for the variables) FInputs and
@@ -275,6 +291,8 @@ private:
         bool Folds = false;
         /// Whether every slot of the form to run holds its value.
         bool Ready = false;
+        /// FChanges when the cache became ready; 0 while it is not.
+        std::uint64_t Changes = 0;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
     } FCache;

@@ -142,6 +142,10 @@ struct TProgramCode {
     /// needs MXCSR set as well. (The power decides on the bits of its double
     /// arguments and computes on the x87.)
     bool X87Only = true;
+    /// Whether a step calls a routine of the maths library (sine, cosine,
+    /// tangent, logarithms, power), whose calls run fastest in a row: many
+    /// points then run a step at a time across all of them.
+    bool CallsLibrary = false;
 };
 
 /// The flat form of a built tree that Evaluate runs, in two forms: Plain has

@@ -1,5 +1,9 @@
 #include "ParserFixture.h"
 
+#include "parser/Operations.h"
+#include "platform/MathRoutines.h"
+#include "platform/NumericEnvironment.h"
+
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -344,6 +348,24 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
             EXPECT_EQ(ByProgram(Parser), ByProgram(single));
             EXPECT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
         }
+    }
+}
+
+TEST(Operations, SmallWholePowersAsThePowerRoutine)
+{
+    // The evaluation computes whole powers up to 8 of moderate bases itself;
+    // Power is the oracle, for every base and exponent around those bounds.
+    const TFloatControlGuard guard;
+    std::mt19937_64 random(31);
+    const long double exponents[] = {0, 1, 2, 3, 4, 7, 8, 9, 2.5L, -2, 1E-300L, 8.000000000000001L};
+    for (int i = 0; i < 1000000; ++i) {
+        const long double f = std::ldexp(static_cast<long double>(random() >> 1) / 9223372036854775808.0L,
+                                         static_cast<int>(random() % 240) - 120) *
+                              (random() % 2 ? 1 : -1);
+        const long double s = exponents[random() % std::size(exponents)];
+        const std::string expected = Outcome(Power(static_cast<double>(f), static_cast<double>(s)), "");
+        if (Outcome(Qparser::Internal::PowValue(f, s), "") != expected)
+            FAIL() << static_cast<double>(f) << " ^ " << static_cast<double>(s);
     }
 }
 
