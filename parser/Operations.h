@@ -109,20 +109,8 @@ inline long double Remainder(long double a, long double b)
     // for these without the logarithm (8 * 101 * ln 2 < 709).
     const long double x = static_cast<double>(f), y = static_cast<double>(s);
     const long double magnitude = std::fabs(x);
-    if (y >= 1 && y <= 8 && NearestIntegral(y) == y && magnitude >= 0x1p-100L && magnitude < 0x1p100L) {
-        auto n = static_cast<unsigned>(NearestInt64(y));
-        long double base = x;
-        long double result = 1;
-        while (true) {
-            if (n & 1)
-                result *= base;
-            n >>= 1;
-            if (n == 0)
-                break;
-            base *= base;
-        }
-        return result;
-    }
+    if (y >= 1 && y <= 8 && NearestIntegral(y) == y && magnitude >= 0x1p-100L && magnitude < 0x1p100L)
+        return WholePower(x, static_cast<std::uint64_t>(NearestInt64(y)));
     return Power(static_cast<double>(f), static_cast<double>(s));
 }
 

@@ -148,12 +148,7 @@ bool TParserPipeline::TryEvaluate(long double& value)
     if (!unit.Built)
         return false;
     InitLandDot();
-    TStop stop = TStop::Done;
-    const long double result = Execute(unit, stop);
-    if (stop != TStop::Done)
-        return false;
-    value = result;
-    return true;
+    return Evaluated(unit, value);
 }
 
 bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
@@ -166,8 +161,11 @@ bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
 bool TParserPipeline::ExecuteAt(TParserUnit& unit, long double x, long double& value)
 {
     StoreX(x);
-    if (!unit.Built)
-        return false;
+    return unit.Built && Evaluated(unit, value);
+}
+
+bool TParserPipeline::Evaluated(TParserUnit& unit, long double& value)
+{
     TStop stop = TStop::Done;
     const long double result = Execute(unit, stop);
     if (stop != TStop::Done)

@@ -205,6 +205,9 @@ private:
     /// x87 set up: the value, which counts only where stop is Done (and
     /// then becomes the result).
     long double Execute(TParserUnit& unit, TStop& stop);
+    /// Execute for the calls that report a failure instead of raising: true
+    /// with the value where it evaluated.
+    bool Evaluated(TParserUnit& unit, long double& value);
     /// Execute where the operand cache must be prepared or the run needs
     /// more than the x87.
     long double ExecuteGuarded(TParserUnit& unit, TStop& stop);

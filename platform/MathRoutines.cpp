@@ -81,19 +81,8 @@ long double Power(double xd, double yd)
             if (logarithm < -DoubleRangeLog)
                 return 0;
         }
-        // Square and multiply; the range test keeps every factor used within
-        // the extended range.
-        std::uint64_t left = n;
-        long double base = x;
-        long double result = 1;
-        while (true) {
-            if (left & 1)
-                result *= base;
-            left >>= 1;
-            if (left == 0)
-                break;
-            base *= base;
-        }
+        // The range test keeps every factor used within the extended range.
+        const long double result = WholePower(x, n);
         return yNegative ? 1 / result : result;
     }
     const long double logarithm = y * std::log(std::fabs(x));
