@@ -30,7 +30,7 @@ TOpcode BinaryOpcode(char op)
     case '-': return TOpcode::Sub;
     case '*': return TOpcode::Mul;
     case '/': return TOpcode::Div;
-    case 'm': return TOpcode::Mod;
+    case Qparser::Internal::RemainderOperator: return TOpcode::Mod;
     default: return TOpcode::Pow;
     }
 }
@@ -97,6 +97,7 @@ void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
         code->CallsLibrary = false;
     }
     program.HasFolds = false;
+    program.PlainMade = true;
     program.FoldedCharacters.reset();
     if (!built)
         return;

@@ -243,7 +243,9 @@ void TParserPipeline::Raise(TStop stop, const TParserUnit& unit)
         RaiseStop(stop);
     // An operand that does not convert fails every evaluation, but the walk
     // of the tree may meet another error first: the walk raises whichever
-    // comes first, as the plain evaluation does.
+    // comes first, as the plain evaluation does. It converts and calls the
+    // routines of double arguments, so it needs more than the x87.
+    const TFloatControlGuard guard;
     Eval(&unit.Root);
     SyntaxError();
 }
