@@ -15,8 +15,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Qparser::Internal {
+
+/// Whether a result is certainly finite: at most the largest double. The
+/// common case is decided against a constant that loads in 64 bits, where
+/// std::isfinite compares with the largest extended value, an 80-bit load;
+/// any other result takes the full checks.
+[[gnu::always_inline]] inline bool PlainlyFinite(long double r)
+{
+    return std::fabs(r) <= static_cast<long double>(std::numeric_limits<double>::max());
+}
 
 /// The stop for the checks of a checked operation that gave r from f and s.
 [[gnu::always_inline]] inline TStop CheckedStop(long double r, long double f, long double s)
@@ -31,13 +41,13 @@ namespace Qparser::Internal {
 [[gnu::always_inline]] inline TStop Add(long double& r, long double f, long double s)
 {
     r = f + s;
-    return std::isfinite(r) ? TStop::Done : CheckedStop(r, f, s);
+    return PlainlyFinite(r) ? TStop::Done : CheckedStop(r, f, s);
 }
 
 [[gnu::always_inline]] inline TStop Sub(long double& r, long double f, long double s)
 {
     r = f - s;
-    return std::isfinite(r) ? TStop::Done : CheckedStop(r, f, s);
+    return PlainlyFinite(r) ? TStop::Done : CheckedStop(r, f, s);
 }
 
 [[gnu::always_inline]] inline TStop Mul(long double& r, long double f, long double s)
@@ -45,7 +55,7 @@ namespace Qparser::Internal {
     // A finite product other than zero comes only from finite operands other
     // than zero, for which the rule below multiplies.
     r = f * s;
-    if (std::isfinite(r) && r != 0)
+    if (PlainlyFinite(r) && r != 0)
         return TStop::Done;
     // No multiplication when an operand is zero, so 0 times infinity is 0;
     // the tests for zero compare, which a not-a-number fails.
@@ -70,7 +80,7 @@ namespace Qparser::Internal {
     if (!(std::fabs(s) > 0))
         return TStop::DivisionByZero;
     r = f / s;
-    return std::isfinite(r) ? TStop::Done : CheckedStop(r, f, s);
+    return PlainlyFinite(r) ? TStop::Done : CheckedStop(r, f, s);
 }
 
 /// The remainder of a by b with the sign of a: a - b * n, n the quotient

@@ -60,8 +60,12 @@ inline bool BeyondDouble(long double v) { return std::isinf(static_cast<double>(
 /// tie going to the even infinity.
 inline bool BeyondDoubleNearest(long double v)
 {
-    constexpr long double halfway = 0x1.fffffffffffff8p+1023L;
+    // Most values are decided against the largest double, a constant that
+    // loads in 64 bits instead of 80.
     const long double magnitude = std::fabs(v);
+    if (magnitude <= static_cast<long double>(std::numeric_limits<double>::max()))
+        return false;
+    constexpr long double halfway = 0x1.fffffffffffff8p+1023L;
     return magnitude >= halfway && magnitude <= std::numeric_limits<long double>::max();
 }
 
