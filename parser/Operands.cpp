@@ -112,10 +112,12 @@ using namespace Qparser::Internal;
 
 bool TParserPipeline::IsZahl(std::string text) const { return IsOperandText(text); }
 
-const std::string& TParserPipeline::VariableText(std::size_t variable) const
+const std::string& TParserPipeline::Substituted(const std::string& operand) const
 {
-    const std::string* const others[] = {&FA, &FB, &FC, &FD};
-    return variable == 0 ? X() : *others[variable - 1];
+    return SubstituteVariables(operand, [this](std::size_t variable) -> const std::string& {
+        const std::string* const others[] = {&FA, &FB, &FC, &FD};
+        return variable == 0 ? X() : *others[variable - 1];
+    });
 }
 
 const std::string* TParserPipeline::ConvertOperand(const std::string& operand, long double& value)
@@ -123,10 +125,12 @@ const std::string* TParserPipeline::ConvertOperand(const std::string& operand, l
     // StrToLongDouble's steps on references and one reused buffer: this runs
     // for every changed variable of every evaluation. It returns the text it
     // read, for the message of a failed conversion.
-    const std::string& t = SubstituteVariables(operand, [this](std::size_t i) -> const std::string& { return VariableText(i); });
+    const std::string& t = Substituted(operand);
     std::string& s = FScratch;
     const bool single = FLandDot.size() == 1;
-    const auto replaced = [&](char c) { return (FConvertAllColonsAndDots && c == ',') || (single && c == FLandDot[0]); };
+    const auto replaced = [&](char c) {
+        return (FConvertAllColonsAndDots && c == ',') || (single && c == FLandDot[0]);
+    };
     // A text with nothing to replace (a point for a point changes nothing)
     // is read as it is, without a copy.
     const std::string* text = &t;
@@ -154,7 +158,7 @@ const std::string* TParserPipeline::ConvertOperand(const std::string& operand, l
 long double TParserPipeline::StrToLongDouble(std::string t)
 {
     InitLandDot();
-    t = SubstituteVariables(t, [this](std::size_t i) -> const std::string& { return VariableText(i); });
+    t = Substituted(t);
     if (const TConstant* constant = ConstantNamed(t))
         t = std::string(constant->Whole) + FLandDot + std::string(constant->Fraction);
 

@@ -80,7 +80,7 @@ bool TParserPipeline::CreateTree()
 [[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
 {
     const long double value = RunOneLane(code, FCache.Values.data(), FStack.data(),
-                                     FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+                                         FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
     if (stop == TStop::Done)
         KeepResult(value);
     return value;
@@ -99,7 +99,7 @@ bool TParserPipeline::CreateTree()
         const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
                                       ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
                                       : RunOneLane(*code, FCache.Values.data(), FStack.data(),
-                                               FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+                                                   FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
         if (stop == TStop::Done) {
             FResult = value;
             FResultPrecision = FPrecision;

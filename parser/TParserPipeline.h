@@ -178,9 +178,9 @@ private:
     }
     /// InitLandDot where the decimal symbol in effect may have changed.
     void TakeDecimalSymbol();
-    /// The text of the variable Variables[variable], for the operand
-    /// conversions.
-    const std::string& VariableText(std::size_t variable) const;
+    /// The text an operand stands for once the variables are substituted,
+    /// for the operand conversions.
+    const std::string& Substituted(const std::string& operand) const;
     /// StrToLongDouble without raising: nullptr when it converted, else the
     /// text it could not convert.
     const std::string* ConvertOperand(const std::string& operand, long double& value);
