@@ -16,7 +16,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         return 0;
     TParserUnit& unit = FUnit();
     done[0] = ExecuteAt(unit, xs[0], values[0]);
-    if (!unit.Built || !FXRounded || FCache.Values.empty() || !FCache.Ready) {
+    if (!unit.Built || !FXRounded || !FCache.Ready) {
         std::size_t i = 1;
         for (; i < count && !BeyondDoubleNearest(xs[i]); ++i)
             done[i] = ExecuteAt(unit, xs[i], values[i]);
@@ -42,10 +42,11 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         return end;
     }
     // The first point has brought the operand cache up to date; while X is
-    // kept as a value, the later points change only that value. They run a
-    // lane apiece, a step across all of them at a time (TManyLanes). Each
-    // lane does what a call of its own would do, so the values and stops
-    // are the same.
+    // kept as a value, the later points change only that value. Where the
+    // program calls the maths library they run a lane apiece, a step across
+    // all of them at a time (TManyLanes), and otherwise one after another.
+    // Either way each point does what a call of its own would do, so the
+    // values and stops are the same.
     constexpr std::size_t Lanes = TManyLanes::MaxLanes;
     const TProgramCode& code = FCache.Folds ? unit.Program.Folded : unit.Program.Plain;
     if (FStack.size() < code.StackDepth * Lanes)
@@ -80,9 +81,9 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
                     if (stops[l] == TStop::Done)
                         stops[l] = Finished(values[end + l]);
         } else {
-            // Without library calls the points run one after another, each
-            // with its accumulator in a register, which costs less than the
-            // lanes' values in memory.
+            // Without library calls there is nothing to gain from calls in a
+            // row: the points run one after another, each with its
+            // accumulator in a register.
             long double* const slots = FCache.Values.data();
             for (std::size_t l = 0; l < lanes; ++l) {
                 for (std::uint32_t slot : unit.Program.XOperands)
