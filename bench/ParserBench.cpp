@@ -17,6 +17,7 @@
 //
 // The hand-written functions are checked at start-up to give the parser's
 // bits (and its errors), so the baseline cannot drift from the parser.
+#include "parser/ErrorMessages.h"
 #include "parser/ParserAccess.h"
 #include "parser/TQParser.h"
 #include "platform/Conversions.h"
@@ -116,7 +117,7 @@ long double Mul(long double f, long double s)
 long double Div(long double f, long double s)
 {
     if (std::isnan(s) || s == 0)
-        throw Exception("Division durch 0");
+        throw Exception(Qparser::Internal::DivisionByZeroMessage);
     return CheckedDiv(f, s);
 }
 
@@ -125,7 +126,7 @@ long double Pow(long double f, long double s)
     try {
         return Power(RoundToDouble(f), RoundToDouble(s));
     } catch (const Exception&) {
-        throw Exception("Kein negativer Ausdruck unter Wurzel erlaubt.");
+        throw Exception(Qparser::Internal::FailedPowerMessage);
     }
 }
 
@@ -135,7 +136,7 @@ long double Cos(long double v) { return Cosine(RoundToDouble(v)); }
 long double Ln(long double v)
 {
     if (!(v > 0))
-        throw Exception("Log von X mit X <= 0");
+        throw Exception(Qparser::Internal::LogDomainMessage);
     return LnExtended(v);
 }
 
@@ -213,7 +214,7 @@ long double HandE5(long double x)
 [[gnu::always_inline]] inline long double FastDiv(long double f, long double s)
 {
     if (!(std::fabs(s) > 0))
-        throw Exception("Division durch 0");
+        throw Exception(Qparser::Internal::DivisionByZeroMessage);
     const long double r = f / s;
     return std::isfinite(r) ? r : CheckedDiv(f, s);
 }
@@ -221,7 +222,7 @@ long double HandE5(long double x)
 [[gnu::always_inline]] inline long double FastPow(long double f, long double s)
 {
     if (BeyondDoubleNearest(f) || BeyondDoubleNearest(s))
-        throw Exception("Kein negativer Ausdruck unter Wurzel erlaubt.");
+        throw Exception(Qparser::Internal::FailedPowerMessage);
     return Power(static_cast<double>(f), static_cast<double>(s));
 }
 
@@ -242,7 +243,7 @@ long double HandE5(long double x)
 [[gnu::always_inline]] inline long double FastLn(long double v)
 {
     if (!(v > 0))
-        throw Exception("Log von X mit X <= 0");
+        throw Exception(Qparser::Internal::LogDomainMessage);
     return LnExtended(v);
 }
 
