@@ -1,16 +1,24 @@
 // Speed of the expression pipeline, measured against baselines of the same
 // run so that the ratios hold on any machine:
 // - five expressions E1-E5, each as a hand-written long double function that
-//   applies the parser's own rules (BM_HandWritten), through Evaluate with
-//   unchanged variable texts (BM_Evaluate), through SetX and Evaluate with a
-//   new x text each time (BM_SetXEvaluate, paired with BM_HandWrittenRing on
-//   the same x values) and through muparser (BM_MuParser);
-// - tree construction of long chains with the peak memory it takes;
+//   applies the parser's own rules: plainly, through the platform's checked
+//   operations (BM_HandWritten), and as a compiler makes of it with the
+//   checks inline and the values in registers (BM_HandWrittenFast);
+// - the same expressions through Evaluate with unchanged variable texts,
+//   with the result text read (BM_Evaluate) and without (BM_EvaluateValue),
+//   through SetX and Evaluate with a new x text each time (BM_SetXEvaluate,
+//   paired with BM_HandWrittenRing on the same x values), through the
+//   drawing's path that sets x as a value, a block of points at a time
+//   (BM_PointsInBlocks, paired with BM_HandWrittenFastRounded on the same
+//   rounded x values), and through muparser (BM_MuParser);
+// - tree construction of long chains with the peak memory it takes, and the
+//   heap allocations of building a short text once the buffers are grown;
 // - a typical expression end to end, and one text-to-number conversion.
 //
 // The hand-written functions are checked at start-up to give the parser's
 // bits (and its errors), so the baseline cannot drift from the parser.
-#include "parser/TParserPipeline.h"
+#include "parser/ErrorMessages.h"
+#include "parser/ParserAccess.h"
 #include "parser/TQParser.h"
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
@@ -43,6 +51,7 @@ namespace {
 
 struct TAllocationCount {
     bool On = false;
+    std::int64_t Count = 0;
     std::int64_t Live = 0;
     std::int64_t Peak = 0;
     std::int64_t Total = 0;
@@ -56,6 +65,7 @@ void* CountedAllocate(std::size_t size)
         throw std::bad_alloc();
     if (Allocations.On) {
         const auto usable = static_cast<std::int64_t>(malloc_usable_size(p));
+        ++Allocations.Count;
         Allocations.Live += usable;
         Allocations.Total += usable;
         Allocations.Peak = std::max(Allocations.Peak, Allocations.Live);
@@ -107,7 +117,7 @@ long double Mul(long double f, long double s)
 long double Div(long double f, long double s)
 {
     if (std::isnan(s) || s == 0)
-        throw Exception("Division durch 0");
+        throw Exception(Qparser::Internal::DivisionByZeroMessage);
     return CheckedDiv(f, s);
 }
 
@@ -116,7 +126,7 @@ long double Pow(long double f, long double s)
     try {
         return Power(RoundToDouble(f), RoundToDouble(s));
     } catch (const Exception&) {
-        throw Exception("Kein negativer Ausdruck unter Wurzel erlaubt.");
+        throw Exception(Qparser::Internal::FailedPowerMessage);
     }
 }
 
@@ -126,7 +136,7 @@ long double Cos(long double v) { return Cosine(RoundToDouble(v)); }
 long double Ln(long double v)
 {
     if (!(v > 0))
-        throw Exception("Log von X mit X <= 0");
+        throw Exception(Qparser::Internal::LogDomainMessage);
     return LnExtended(v);
 }
 
@@ -179,20 +189,123 @@ long double HandE5(long double x)
     return Div(Add(first, second), denominator);
 }
 
+// The same functions as a compiler makes of them when each check is written
+// inline: the common case (a finite result) costs one test and the values
+// stay in registers; only an uncommon value takes the checked operation,
+// which raises where the parser stops.
+[[gnu::always_inline]] inline long double FastAdd(long double f, long double s)
+{
+    const long double r = f + s;
+    return std::isfinite(r) ? r : CheckedAdd(f, s);
+}
+
+[[gnu::always_inline]] inline long double FastSub(long double f, long double s)
+{
+    const long double r = f - s;
+    return std::isfinite(r) ? r : CheckedSub(f, s);
+}
+
+[[gnu::always_inline]] inline long double FastMul(long double f, long double s)
+{
+    const long double r = f * s;
+    return std::isfinite(r) && r != 0 ? r : Mul(f, s);
+}
+
+[[gnu::always_inline]] inline long double FastDiv(long double f, long double s)
+{
+    if (!(std::fabs(s) > 0))
+        throw Exception(Qparser::Internal::DivisionByZeroMessage);
+    const long double r = f / s;
+    return std::isfinite(r) ? r : CheckedDiv(f, s);
+}
+
+[[gnu::always_inline]] inline long double FastPow(long double f, long double s)
+{
+    if (BeyondDoubleNearest(f) || BeyondDoubleNearest(s))
+        throw Exception(Qparser::Internal::FailedPowerMessage);
+    return Power(static_cast<double>(f), static_cast<double>(s));
+}
+
+[[gnu::always_inline]] inline long double FastSin(long double v)
+{
+    if (BeyondDoubleNearest(v))
+        RaiseOverflow();
+    return Sine(static_cast<double>(v));
+}
+
+[[gnu::always_inline]] inline long double FastCos(long double v)
+{
+    if (BeyondDoubleNearest(v))
+        RaiseOverflow();
+    return Cosine(static_cast<double>(v));
+}
+
+[[gnu::always_inline]] inline long double FastLn(long double v)
+{
+    if (!(v > 0))
+        throw Exception(Qparser::Internal::LogDomainMessage);
+    return LnExtended(v);
+}
+
+// A result beyond the double range cannot be shown, so Evaluate raises for
+// it; the fast functions check it as well.
+[[gnu::always_inline]] inline long double Shown(long double v)
+{
+    if (BeyondDoubleNearest(v))
+        RaiseOverflow();
+    return v;
+}
+
+long double FastE1(long double) { return Shown(FastMul(2, FastAdd(3, 4))); }
+
+long double FastE2(long double x)
+{
+    const long double product = FastMul(3, x);
+    const long double square = FastPow(x, 2);
+    return Shown(FastSub(FastAdd(square, product), 5));
+}
+
+long double FastE3(long double x)
+{
+    const long double quotient = FastDiv(FastCos(x), 3);
+    const long double product = FastMul(FastSin(x), 2);
+    return Shown(FastAdd(product, quotient));
+}
+
+long double FastE4(long double x)
+{
+    const long double quotient = FastDiv(FastPow(x, 3), 7);
+    const long double logarithm = FastLn(FastAdd(x, 1));
+    const long double product = FastMul(std::fabs(FastSub(x, 3)), logarithm);
+    return Shown(FastAdd(product, quotient));
+}
+
+long double FastE5(long double x)
+{
+    const long double d3 = FastSub(x, 3);
+    const long double denominator = FastAdd(FastMul(FastAdd(x, 3), d3), 1);
+    const long double d2 = FastSub(x, 2);
+    const long double second = FastMul(FastAdd(x, 2), d2);
+    const long double d1 = FastSub(x, 1);
+    const long double first = FastMul(FastAdd(x, 1), d1);
+    return Shown(FastDiv(FastAdd(first, second), denominator));
+}
+
 struct TCase {
     const char* Name;
     const char* Text;
     // The same expression in muparser's notation (lg is log10 there).
     const char* MuText;
     long double (*HandWritten)(long double x);
+    long double (*Fast)(long double x);
 };
 
 constexpr std::array<TCase, 5> Cases{{
-    {"E1", "2*(3+4)", "2*(3+4)", HandE1},
-    {"E2", "x^2+3*x-5", "x^2+3*x-5", HandE2},
-    {"E3", "sin(x)*2+cos(x)/3", "sin(x)*2+cos(x)/3", HandE3},
-    {"E4", "abs(x-3)*ln(x+1)+x^3/7", "abs(x-3)*ln(x+1)+x^3/7", HandE4},
-    {"E5", "((x+1)*(x-1)+(x+2)*(x-2))/((x+3)*(x-3)+1)", "((x+1)*(x-1)+(x+2)*(x-2))/((x+3)*(x-3)+1)", HandE5},
+    {"E1", "2*(3+4)", "2*(3+4)", HandE1, FastE1},
+    {"E2", "x^2+3*x-5", "x^2+3*x-5", HandE2, FastE2},
+    {"E3", "sin(x)*2+cos(x)/3", "sin(x)*2+cos(x)/3", HandE3, FastE3},
+    {"E4", "abs(x-3)*ln(x+1)+x^3/7", "abs(x-3)*ln(x+1)+x^3/7", HandE4, FastE4},
+    {"E5", "((x+1)*(x-1)+(x+2)*(x-2))/((x+3)*(x-3)+1)", "((x+1)*(x-1)+(x+2)*(x-2))/((x+3)*(x-3)+1)", HandE5, FastE5},
 }};
 
 constexpr const char* FixedX = "1.5";
@@ -284,14 +397,17 @@ bool HandWrittenMatchesParser()
         for (const char* x : xs) {
             parser.SetX(x);
             const TOutcome viaParser = Outcome([&] { return parser.Evaluate(); });
-            const TOutcome byHand = Outcome([&] {
-                const TFloatControlGuard guard;
-                return c.HandWritten(TextToExtended(x));
-            });
-            if (!(viaParser == byHand)) {
-                std::fprintf(stderr, "%s at x = %s: the parser gives %s, the hand-written function %s\n", c.Name, x,
-                             Describe(viaParser).c_str(), Describe(byHand).c_str());
-                same = false;
+            for (auto* function : {c.HandWritten, c.Fast}) {
+                const TOutcome byHand = Outcome([&] {
+                    const TFloatControlGuard guard;
+                    return function(TextToExtended(x));
+                });
+                if (!(viaParser == byHand)) {
+                    std::fprintf(stderr, "%s at x = %s: the parser gives %s, the %s function %s\n", c.Name, x,
+                                 Describe(viaParser).c_str(), function == c.Fast ? "fast hand-written" : "hand-written",
+                                 Describe(byHand).c_str());
+                    same = false;
+                }
             }
         }
     }
@@ -304,6 +420,27 @@ void BM_HandWritten(benchmark::State& state, const TCase& c)
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(c.HandWritten(x));
+    }
+}
+
+void BM_HandWrittenFast(benchmark::State& state, const TCase& c)
+{
+    long double x = TextToExtended(FixedX);
+    const TFloatControlGuard guard;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(c.Fast(x));
+    }
+}
+
+void BM_HandWrittenFastRing(benchmark::State& state, const TCase& c)
+{
+    const std::vector<long double>& values = RingValues();
+    const TFloatControlGuard guard;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c.Fast(values[i]));
+        i = (i + 1) % RingSize;
     }
 }
 
@@ -348,6 +485,38 @@ void BM_Evaluate(benchmark::State& state, const TCase& c)
         benchmark::DoNotOptimize(parser.Evaluate());
         ReadResult(parser);
     }
+}
+
+void BM_EvaluateValue(benchmark::State& state, const TCase& c)
+{
+    TQParser parser(nullptr);
+    if (!Prepare(state, parser, c))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parser.Evaluate());
+}
+
+// The drawing's path: x set as a value, a block of points evaluated at once
+// (TryEvaluateEach), on the ring's x values; the time is per point.
+void BM_PointsInBlocks(benchmark::State& state, const TCase& c)
+{
+    TQParser parser(nullptr);
+    if (!Prepare(state, parser, c))
+        return;
+    TParserPipeline& pipeline = PipelineOf(parser);
+    const std::vector<long double>& xs = RingValues();
+    constexpr std::size_t Block = 64;
+    long double values[Block];
+    bool done[Block];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pipeline.TryEvaluateEach(&xs[i], Block, values, done));
+        benchmark::DoNotOptimize(values);
+        i = (i + Block) % RingSize;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Block));
+    state.counters["PerPoint"] = benchmark::Counter(Block, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
 }
 
 void BM_SetXEvaluate(benchmark::State& state, const TCase& c)
@@ -443,8 +612,40 @@ void BM_CreateTreeOfChain(benchmark::State& state)
     state.counters["AllocatedBytes"] = static_cast<double>(counted.Total);
 }
 // Up to 1 MiB, or the longest expression a tree is built for, if shorter.
-constexpr std::int64_t LongestChain = std::min<std::int64_t>(1 << 20, TParserPipeline::MaxExpressionLength);
+constexpr std::int64_t LongestChain = std::min<std::int64_t>(1 << 20, TQParser::MaxExpressionLength);
 BENCHMARK(BM_CreateTreeOfChain)->RangeMultiplier(4)->Range(64, LongestChain)->Complexity();
+
+// Building short texts one after another: the time, and the heap
+// allocations per construction once the parser's buffers have grown
+// (AllocationsPerTree), counted over a separate run of calls.
+void BM_CreateTreeShort(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    TQParser parser(nullptr);
+    static const char* const texts[] = {"x^2+3*x-5", "sin(x)*2+cos(x)/3", "(123.4+56)*78/4-4^3", "2*(3+4)"};
+    const auto build = [&](std::size_t i) {
+        parser.SetExpression(texts[i % std::size(texts)]);
+        return parser.CreateTree();
+    };
+    for (std::size_t i = 0; i < 16; ++i)
+        build(i);
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build(i++));
+
+    constexpr int Calls = 1000;
+    std::int64_t allocations = 0;
+    for (int k = 0; k < Calls; ++k) {
+        // The text itself is set outside the count: only CreateTree counts.
+        parser.SetExpression(texts[static_cast<std::size_t>(k) % std::size(texts)]);
+        Allocations = {.On = true};
+        parser.CreateTree();
+        allocations += Allocations.Count;
+        Allocations.On = false;
+    }
+    state.counters["AllocationsPerTree"] = static_cast<double>(allocations) / Calls;
+}
+BENCHMARK(BM_CreateTreeShort);
 
 void BM_TextToExtended(benchmark::State& state)
 {
@@ -459,7 +660,11 @@ void RegisterCaseBenchmarks()
         const std::string name = c.Name;
         benchmark::RegisterBenchmark(("BM_HandWritten/" + name).c_str(), BM_HandWritten, c);
         benchmark::RegisterBenchmark(("BM_HandWrittenRing/" + name).c_str(), BM_HandWrittenRing, c);
+        benchmark::RegisterBenchmark(("BM_HandWrittenFast/" + name).c_str(), BM_HandWrittenFast, c);
+        benchmark::RegisterBenchmark(("BM_HandWrittenFastRing/" + name).c_str(), BM_HandWrittenFastRing, c);
         benchmark::RegisterBenchmark(("BM_Evaluate/" + name).c_str(), BM_Evaluate, c);
+        benchmark::RegisterBenchmark(("BM_EvaluateValue/" + name).c_str(), BM_EvaluateValue, c);
+        benchmark::RegisterBenchmark(("BM_PointsInBlocks/" + name).c_str(), BM_PointsInBlocks, c);
         benchmark::RegisterBenchmark(("BM_SetXEvaluate/" + name).c_str(), BM_SetXEvaluate, c);
 #if QUORVANE_HAVE_MUPARSER
         benchmark::RegisterBenchmark(("BM_MuParser/" + name).c_str(), BM_MuParser, c);

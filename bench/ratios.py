@@ -5,8 +5,11 @@ Every ratio pairs two benchmarks of the same run, so it holds on any machine
 and under load:
 
   Evaluate / hand-written          BM_Evaluate/En      / BM_HandWritten/En
+  Evaluate (value) / fast          BM_EvaluateValue/En / BM_HandWrittenFast/En
   (SetX + Evaluate) / hand-written BM_SetXEvaluate/En  / BM_HandWrittenRing/En
+  point in a block - fast          BM_PointsInBlocks/En PerPoint - BM_HandWrittenFastRing/En
   muparser / hand-written          BM_MuParser/En      / BM_HandWritten/En
+  Evaluate (value) / muparser      BM_EvaluateValue/En / BM_MuParser/En
   drawing / FillRect               BM_DrawSine         / BM_FillRect
   flood fill / FillRect            BM_FloodFillFresh   / BM_FillRect
   PNG / FillRect                   BM_SavePng          / BM_FillRect
@@ -19,6 +22,8 @@ and under load:
 
 and the complexity fits of BM_CreateTreeOfChain: time (Google Benchmark's
 own fit) and peak memory (the PeakBytes counter, fitted here the same way).
+Evaluate (value) of E1, a constant once folded, is the fixed cost of a call;
+BM_CreateTreeShort reports the heap allocations of building a short text.
 
 Times are CPU times, which other processes on the machine disturb less than
 wall-clock times. With --repetitions N the medians of the repetitions are used,
@@ -132,6 +137,18 @@ def table(runs, fits):
     for case in CASES:
         ratio(f"Evaluate / hand-written, {case}", f"BM_Evaluate/{case}", f"BM_HandWritten/{case}")
     for case in CASES:
+        ratio(f"Evaluate (value) / fast hand-written, {case}", f"BM_EvaluateValue/{case}",
+              f"BM_HandWrittenFast/{case}")
+    if "BM_EvaluateValue/E1" in runs:
+        rows.append(("Evaluate (value) of E1, a folded constant: the fixed cost",
+                     ns(time_ns(runs["BM_EvaluateValue/E1"])), "BM_EvaluateValue/E1"))
+    for case in CASES:
+        block, hand = f"BM_PointsInBlocks/{case}", f"BM_HandWrittenFastRing/{case}"
+        if block in runs and hand in runs and "PerPoint" in runs[block]:
+            point = runs[block]["PerPoint"] * 1e9  # the counter is in seconds
+            rows.append((f"point in a block (SetXValue + evaluation) - fast hand-written, {case}",
+                         f"{point - time_ns(runs[hand]):.1f} ns", f"{ns(point)} - {ns(time_ns(runs[hand]))}"))
+    for case in CASES:
         over, under = f"BM_SetXEvaluate/{case}", f"BM_HandWrittenRing/{case}"
         ratio(f"(SetX + Evaluate) / hand-written, {case}", over, under)
         if over in runs and under in runs:
@@ -139,6 +156,12 @@ def table(runs, fits):
             rows.append((f"(SetX + Evaluate) - hand-written, {case}", f"{a - b:.1f} ns", f"{ns(a)} - {ns(b)}"))
     for case in CASES:
         ratio(f"muparser / hand-written, {case}", f"BM_MuParser/{case}", f"BM_HandWritten/{case}")
+    for case in CASES:
+        ratio(f"Evaluate (value) / muparser, {case}", f"BM_EvaluateValue/{case}", f"BM_MuParser/{case}")
+    if "BM_CreateTreeShort" in runs and "AllocationsPerTree" in runs["BM_CreateTreeShort"]:
+        rows.append(("CreateTree of short texts: heap allocations per tree",
+                     f"{runs['BM_CreateTreeShort']['AllocationsPerTree']:.2f}",
+                     f"{ns(time_ns(runs['BM_CreateTreeShort']))} per tree"))
 
     ratio("drawing / FillRect (640x480, sin(x), empty step)", "BM_DrawSine", "BM_FillRect")
     ratio("flood fill of a fresh area / FillRect (640x480)", "BM_FloodFillFresh", "BM_FillRect")

@@ -1,6 +1,5 @@
 #include "cli/EvalCommand.h"
 
-#include "parser/TParserPipeline.h"
 #include "parser/TQParser.h"
 #include "platform/Conversions.h"
 #include "platform/Exception.h"
@@ -45,7 +44,7 @@ const char* const EvalName = "quorvane eval";
 struct TVariableOption {
     const char* Flag;
     std::optional<std::string> TEvalOptions::*Option;
-    void (TParserPipeline::*Set)(std::string);
+    void (TQParser::*Set)(std::string);
 };
 const TVariableOption VariableOptions[] = {
     {"-x", &TEvalOptions::X, &TQParser::SetX}, {"-a", &TEvalOptions::A, &TQParser::SetA},
@@ -70,7 +69,7 @@ public:
         if (options.Precision)
             FParser.SetPrecision(*options.Precision);
         for (const TVariableOption& v : VariableOptions)
-            (static_cast<TParserPipeline&>(FParser).*v.Set)((options.*v.Option).value_or(""));
+            (FParser.*v.Set)((options.*v.Option).value_or(""));
         FParser.SetOverwriteDecimalSymbol(options.DecimalSymbol.value_or(""));
         FParser.SetConvertAllColonsAndDots(options.Convert);
     }
@@ -449,7 +448,7 @@ TCliCommand AddEvalCommand(CLI::App& app)
     return {eval, [options](TCliStreams& io) { return RunEval(*options, io); }};
 }
 
-const std::size_t MaxInputLine = 2 * TParserPipeline::MaxExpressionLength;
+const std::size_t MaxInputLine = 2 * TQParser::MaxExpressionLength;
 
 std::string ExplanationText(const std::string& expression, const TSyntaxExplanation& e)
 {

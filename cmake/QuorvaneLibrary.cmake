@@ -75,6 +75,8 @@ function(quorvane_add_library name)
     DEFINE_SYMBOL QUORVANE_BUILDING_LIBRARY
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  # The libraries may include the headers that are not installed.
+  target_compile_definitions(${target} PRIVATE QUORVANE_INTERNALS)
   quorvane_install_rpath(${target} ${CMAKE_INSTALL_LIBDIR})
   if(QUORVANE_INSTALL)
     install(TARGETS ${target} EXPORT ${QL_EXPORT}
@@ -85,6 +87,19 @@ function(quorvane_add_library name)
     install(FILES ${QL_HEADERS}
       DESTINATION ${QUORVANE_INSTALL_INCLUDEDIR}/${folder} COMPONENT ${development})
   endif()
+endfunction()
+
+# quorvane_add_internals(<name>)
+# The test-only target Quorvane::<name>_internals: the library quorvane_<name>
+# together with its headers that are not installed (the pipeline behind a
+# component, oracles, test hooks), which refuse to compile without it. Tests,
+# benchmarks and fuzz targets link it, and the plotter, whose trace computes
+# with the plot's own parser; it is neither installed nor exported.
+function(quorvane_add_internals name)
+  add_library(quorvane_${name}_internals INTERFACE)
+  add_library(Quorvane::${name}_internals ALIAS quorvane_${name}_internals)
+  target_link_libraries(quorvane_${name}_internals INTERFACE quorvane_${name})
+  target_compile_definitions(quorvane_${name}_internals INTERFACE QUORVANE_INTERNALS)
 endfunction()
 
 # The generated headers: the export macro (platform/QuorvaneExport.h) for

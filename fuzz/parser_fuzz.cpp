@@ -1,10 +1,13 @@
 // Feeds arbitrary expression and variable texts to CreateTree and Evaluate,
 // and compares the fast paths with the plain ones: the linear tree
-// construction with MakeTree, the program with the walk of the tree, and
-// the evaluation of a block of points with the points one by one.
+// construction with MakeTree, the program with the walk of the tree (also
+// under other decimal settings, which folded numbers must follow), the
+// evaluation of a block of points with the points one by one, and the number
+// test with its round trip.
 // Input layout: one settings byte, then the expression, X, A, B, C, D and the
 // decimal symbol override, separated by newlines.
-#include "parser/TQParser.h"
+#include "parser/Operands.h"
+#include "parser/ParserAccess.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 
@@ -37,6 +40,26 @@ std::string Outcome(Evaluation evaluate)
     } catch (const Exception& e) {
         return std::string(e.ClassName()) + ": " + e.Message();
     }
+}
+
+// The program's evaluation, as Evaluate and ErgebnisString give it.
+std::string ByProgram(TQParser& parser)
+{
+    return Outcome([&](std::string& text) {
+        const long double v = parser.Evaluate();
+        text = parser.ErgebnisString();
+        return v;
+    });
+}
+
+// The plain walk of the tree and the result text of its value.
+std::string ByTree(TQParser& parser)
+{
+    return Outcome([&](std::string& text) {
+        const long double v = parser.Eval(&parser.Root());
+        text = parser.LongDoubleToStr(v);
+        return v;
+    });
 }
 
 } // namespace
@@ -75,28 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (normalised.size() <= TParserPipeline::ReferenceMaxLength) {
         Tree plain, linear;
         const std::string a = Built(parser.MakeTree(&plain, normalised), plain);
-        const std::string b = Built(parser.BuildTree(&linear, normalised), linear);
+        const std::string b = Built(PipelineOf(parser).BuildTree(&linear, normalised), linear);
         if (a != b)
             __builtin_trap();
     }
 
-    const std::string byProgram = Outcome([&](std::string& text) {
-        const long double v = parser.Evaluate();
-        text = parser.ErgebnisString();
-        return v;
-    });
+    const std::string byProgram = ByProgram(parser);
     // A failed build must be reported as a syntax error, never evaluated.
     if (!built) {
         if (byProgram != "Exception: Syntax Error")
             __builtin_trap();
         return 0;
     }
-    const std::string byTree = Outcome([&](std::string& text) {
-        const long double v = parser.Eval(&parser.Root());
-        text = parser.LongDoubleToStr(v);
-        return v;
-    });
-    if (byProgram != byTree)
+    if (byProgram != ByTree(parser))
         __builtin_trap();
 
     // More points than a block runs at once, ending before an x beyond the
@@ -113,18 +127,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The parser has evaluated once already: so does the one it is
     // compared with, which then keeps the same result where no point does.
     long double first = 0;
-    single.TryEvaluate(first);
+    PipelineOf(single).TryEvaluate(first);
     std::vector<long double> values(xs.size());
     std::unique_ptr<bool[]> done(new bool[xs.size()]);
-    if (parser.TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()) != beyond)
+    if (PipelineOf(parser).TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()) != beyond)
         __builtin_trap();
     for (std::size_t i = 0; i < beyond; ++i) {
         long double value = 0;
-        const bool evaluated = single.TryEvaluateAt(xs[i], value);
+        const bool evaluated = PipelineOf(single).TryEvaluateAt(xs[i], value);
         if (evaluated != done[i] || (evaluated && std::memcmp(&value, &values[i], 10) != 0))
             __builtin_trap();
     }
     if (parser.X() != single.X() || parser.ErgebnisString() != single.ErgebnisString())
+        __builtin_trap();
+
+    // The same tree under other decimal settings: folded numbers must read
+    // as the operations would read them under each.
+    for (const char separator : {',', '.', '5'}) {
+        SetDecimalSeparator(separator);
+        parser.SetConvertAllColonsAndDots(separator == ',');
+        if (ByProgram(parser) != ByTree(parser))
+            __builtin_trap();
+    }
+    // The number test decides from the digits where it can.
+    if (Qparser::Internal::IsCanonicalNumber(parts[1]) != Qparser::Internal::IsCanonicalNumberReference(parts[1]))
         __builtin_trap();
     return 0;
 }

@@ -8,6 +8,8 @@
 // problem is the explanation; the text with every edit applied (round after
 // round, until the parser accepts it) is the suggestion, which is only made
 // once the parser's own stages have built it into a tree.
+#include "parser/Operands.h"
+#include "parser/ParserUnit.h"
 #include "parser/SyntaxTokens.h"
 #include "parser/TParserPipeline.h"
 #include "parser/TSyntaxExplanation.h"
@@ -31,12 +33,21 @@ namespace {
 
 constexpr std::size_t None = static_cast<std::size_t>(-1);
 
+// The unit the explanation builds its trees in: one of its own on each
+// thread, so that checking a suggestion never touches a parser unit's shared
+// tree, program or buffers.
+TParserUnit& ExplanationUnit()
+{
+    thread_local Tree root;
+    thread_local TParserUnit unit(root);
+    return unit;
+}
+
 // The parser stages as CreateTree runs them, on a parser of their own with
 // the decimal symbol and convert flag that the explained CreateTree read.
-// Its tree root is its own: building never touches a shared tree.
 class TStages {
 public:
-    TStages(const std::string& landDot, bool convert) : FParser({FRoot, FBuilt, FProgram}, {})
+    TStages(const std::string& landDot, bool convert) : FParser(ExplanationUnit, {})
     {
         FParser.SetOverwriteDecimalSymbol(landDot);
         FParser.SetConvertAllColonsAndDots(convert);
@@ -46,7 +57,7 @@ public:
     TStages& operator=(const TStages&) = delete;
 
     /// Whether CreateTree builds text: the same stages and limits.
-    bool Accepts(const std::string& text) const
+    bool Accepts(const std::string& text)
     {
         std::string normalised = FParser.EntferneLeerzeichen(text);
         if (normalised.size() > TParserPipeline::MaxExpressionLength)
@@ -56,7 +67,7 @@ public:
             return false;
         Tree root;
         const bool built = FParser.BuildTree(&root, normalised);
-        ReleaseSubtrees(root);
+        ExplanationUnit().Nodes.Recycle(root);
         return built;
     }
 
@@ -70,9 +81,6 @@ public:
     bool Convert() const { return FParser.ConvertAllColonsAndDots(); }
 
 private:
-    Tree FRoot;
-    bool FBuilt = true;
-    TProgram FProgram;
     TParserPipeline FParser;
 };
 
@@ -418,7 +426,7 @@ void TExplainer::CheckNumber(std::size_t i)
         number[separatorAt] = FPlatform; // as the number test reads it
     }
     try {
-        if (separatorMessage.empty() && !signedExponent && TParserPipeline::IsCanonicalNumber(number))
+        if (separatorMessage.empty() && !signedExponent && Qparser::Internal::IsCanonicalNumber(number))
             return;
         long double value = 0;
         if (!TryStrToFloat(number, value, FPlatform)) {
@@ -869,7 +877,7 @@ constexpr int MaxRounds = 8;
 TSyntaxExplanation ExplainSyntaxError(const std::string& text, const std::string& landDot, bool convert)
 {
     const TFloatControlGuard guard;
-    const TStages stages(landDot, convert);
+    TStages stages(landDot, convert);
     if (stages.Accepts(text))
         return {};
     const std::vector<int> columns = Columns(text);

@@ -1,7 +1,21 @@
 #pragma once
 
+#ifndef QUORVANE_INTERNALS
+#error "This header is internal to the Quorvane libraries: link Quorvane::parser_internals to use it."
+#endif
+
+// The front of the expression pipeline that both parser classes share. Each
+// stage lives in a file of its own (see parser/README.md); this class holds
+// one parser's settings and buffers and keeps every step of the pipeline as
+// the one entry point it is.
+
+#include "parser/ErrorMessages.h"
+#include "parser/Operands.h"
+#include "parser/ParserUnit.h"
+#include "parser/TProgram.h"
 #include "parser/TSyntaxExplanation.h"
 #include "parser/Tree.h"
+#include "platform/FormatSettings.h"
 #include "platform/QuorvaneExport.h"
 
 #include <cstddef>
@@ -9,39 +23,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-/// The flat form of a built tree that Evaluate runs: the operations of the
-/// tree in the order the tree walk performs them, each distinct operand text
-/// stored once.
-struct QUORVANE_EXPORT TProgram {
-    // OpX is an operand that names X.
-    enum TOp : std::uint8_t { OpOperand, OpX, OpAdd, OpSub, OpMul, OpDiv, OpMod, OpPow, OpFunction };
-    struct TStep {
-        TOp Op;
-        char Code;             // OpFunction: the function code letter, or 0
-        std::uint32_t Operand; // OpOperand, OpX: the index into Operands
-    };
-    // A unit's root starts as an empty leaf, whose operand is the empty text.
-    std::vector<TStep> Steps{{OpOperand, 0, 0}};
-    std::vector<std::string> Operands{""};
-    /// The operands whose value depends on the variable texts (X may hold
-    /// the name of another variable), and of those the ones that name X.
-    std::vector<std::uint32_t> VariableOperands;
-    std::vector<std::uint32_t> XOperands;
-    std::size_t StackDepth = 1;
-    /// Changes with every construction, so a parser can tell that its cached
-    /// operand values belong to another program.
-    std::uint64_t Generation = 1;
-};
-
-/// A parser unit's shared tree root, whether its most recent construction
-/// succeeded (a failed one leaves a partial tree behind that must not be
-/// evaluated), and the program prepared from it.
-struct QUORVANE_EXPORT TSharedRoot {
-    Tree& Root;
-    bool& Built;
-    TProgram& Program;
-};
 
 /// What distinguishes one parser class from the other.
 struct QUORVANE_EXPORT TPipelineOptions {
@@ -53,11 +34,14 @@ struct QUORVANE_EXPORT TPipelineOptions {
     bool GuardedPower = true;
 };
 
-/// The expression pipeline that both parser classes share: normalisation,
-/// tree construction by repeated splitting, operand conversion, evaluation
-/// in extended precision and the result text.
+/// The expression pipeline of one parser: normalisation, tree construction
+/// by repeated splitting, operand conversion, evaluation in extended
+/// precision and the result text, with the evaluation program, its operand
+/// cache and the fast paths beside the plain steps they must match.
 class QUORVANE_EXPORT TParserPipeline {
 public:
+    using TStop = Qparser::Internal::TStop;
+
     /// Texts longer than this, once their blanks are removed or once they
     /// are normalised, are rejected by CreateTree (1 MiB).
     static constexpr std::size_t MaxExpressionLength = 1 << 20;
@@ -66,7 +50,8 @@ public:
     /// separator that is a parenthesis), texts are limited to this length.
     static constexpr std::size_t ReferenceMaxLength = 16384;
 
-    TParserPipeline(TSharedRoot root, TPipelineOptions options);
+    /// A parser of the unit whose state for the calling thread unit() gives.
+    TParserPipeline(TParserUnit& (*unit)(), TPipelineOptions options);
 
     /// Normalises the expression and builds its tree into the shared root;
     /// false for malformed text (nothing is raised).
@@ -83,7 +68,8 @@ public:
     //
     // It runs the program that CreateTree prepared from the tree, with the
     // operand values kept while the texts they come from are unchanged; the
-    // tree itself is not read again.
+    // tree itself is read again only to raise the error of an operand that
+    // does not convert, in the order the tree walk meets it.
     long double Evaluate();
     /// Evaluate without raising: false when Evaluate would raise, and then
     /// the result text is left as it was.
@@ -99,8 +85,9 @@ public:
     /// one by one would leave it.
     std::size_t TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done);
 
-    /// The root of the tree that the last CreateTree of this parser class built.
-    const Tree& Root() const { return FRoot.Root; }
+    /// The root of the tree that the last CreateTree of this parser class
+    /// built on the calling thread.
+    const Tree& Root() const { return FUnit().Root; }
 
     // Properties; the setters of the variables and the decimal settings also
     // mark the cached operand values that depend on them.
@@ -114,7 +101,7 @@ public:
         FXRounded = false;
         FXTextPending = false;
         FX = std::move(value);
-        ++FXInputs;
+        Changed(FXInputs);
     }
     /// Sets X as SetX(LongDoubleToStr(x)) would, without text on the way:
     /// the value the text would convert to is computed directly and the
@@ -129,12 +116,16 @@ public:
     const std::string& D() const { return FD; }
     void SetD(std::string value) { SetInput(FD, std::move(value)); }
     const std::string& OverwriteDecimalSymbol() const { return FOverwriteDecimalSymbol; }
-    void SetOverwriteDecimalSymbol(std::string value) { SetInput(FOverwriteDecimalSymbol, std::move(value)); }
+    void SetOverwriteDecimalSymbol(std::string value)
+    {
+        SetInput(FOverwriteDecimalSymbol, std::move(value));
+        FLandDotTaken = LandDotUnknown;
+    }
     bool ConvertAllColonsAndDots() const { return FConvertAllColonsAndDots; }
     void SetConvertAllColonsAndDots(bool value)
     {
         FConvertAllColonsAndDots = value;
-        ++FInputs;
+        Changed(FInputs);
     }
     /// The result text of the last successful Evaluate, formatted on first
     /// read with the decimal symbol and precision that Evaluate had.
@@ -142,7 +133,14 @@ public:
     /// The decimal symbol in effect since the last InitLandDot.
     const std::string& LandDot() const { return FLandDot; }
 
-    void InitLandDot();
+    // The steps of the pipeline, each the one entry point of its stage.
+    [[gnu::always_inline]] void InitLandDot()
+    {
+        // Inline, as every evaluation takes the decimal symbol afresh: most
+        // find it unchanged.
+        if (FLandDotTaken != LandDotOverwritten && FLandDotTaken != static_cast<unsigned char>(DecimalSeparator()))
+            TakeDecimalSymbol();
+    }
     std::string EntferneLeerzeichen(std::string text) const;
     std::string WandleSinCosTanUm(std::string text) const;
     std::string EntferneKlammern(const std::string& text) const;
@@ -151,10 +149,12 @@ public:
     bool IsZahl(std::string text) const;
     /// Builds the tree of a normalised text in linear time (TTreeBuilder);
     /// the same tree and result as MakeTree.
-    bool BuildTree(Tree* root, const std::string& text) const;
-    /// Builds by repeated splitting, copying every part: the plain algorithm.
+    bool BuildTree(Tree* root, const std::string& text);
+    /// Builds by repeated splitting, copying every part: the plain algorithm,
+    /// the oracle of BuildTree.
     bool MakeTree(Tree* node, std::string text) const;
     long double StrToLongDouble(std::string text);
+    /// The plain walk of the tree, the oracle of the evaluation program.
     long double Eval(const Tree* node);
     long double modl(long double a, long double b) const;
     std::string LongDoubleToStr(long double value);
@@ -167,52 +167,73 @@ public:
     /// The result text of a value with a decimal symbol and a precision, as
     /// LongDoubleToStr makes it.
     static std::string FormatResult(long double value, const std::string& landDot, int precision);
-    /// The same text from the digit string, step by step.
-    static std::string FormatResultPlain(long double value, const std::string& landDot, int precision);
-
-
-    /// The number test: the text converted with the platform's decimal
-    /// separator, rounded to double and rendered back must give the text.
-    static bool IsCanonicalNumber(const std::string& text);
+    /// The same text from the digit string, step by step: the oracle of
+    /// FormatResult.
+    static std::string FormatResultReference(long double value, const std::string& landDot, int precision);
 
 private:
-    // Why an evaluation stopped; each but Done stands for one exception.
-    enum class TStop { Done, Syntax, DivisionByZero, LogDomain, NegativeRoot, InvalidOp, ZeroDivide, Overflow, Operand };
-
     void SetInput(std::string& field, std::string value)
     {
         field = std::move(value);
-        ++FInputs;
+        Changed(FInputs);
     }
+    /// Bumps one of the counters of changes, and the one of all changes.
+    void Changed(std::uint64_t& counter)
+    {
+        ++counter;
+        ++FChanges;
+    }
+    /// InitLandDot where the decimal symbol in effect may have changed.
+    void TakeDecimalSymbol();
+    /// The text an operand stands for once the variables are substituted,
+    /// for the operand conversions.
+    const std::string& Substituted(const std::string& operand) const;
+    /// StrToLongDouble without raising: nullptr when it converted, else the
+    /// text it could not convert.
+    const std::string* ConvertOperand(const std::string& operand, long double& value);
     /// FormatResult into an existing string, whose buffer it reuses.
     static void FormatResultInto(std::string& text, long double value, const std::string& landDot, int precision);
-    /// Runs the program; value is set when it returns Done, operand names
-    /// the operand whose conversion failed when it returns Operand.
-    TStop Run(long double& value, std::uint32_t& operand);
-    /// Run, for a built program with the decimal symbol already taken.
-    TStop Execute(long double& value, std::uint32_t& operand);
-    /// Brings the operand cache up to date for a run; whether X operands
-    /// take the value SetXValue gave.
-    bool PrepareRun();
-    /// The checks of a checked operation's result r of f and s: the stop
-    /// that stands for its exception, or Done with f set to r.
-    static TStop Checked(long double r, long double& f, long double s);
-    /// Runs the steps on a prepared cache for count points at once (at most
-    /// Lanes), each with a stack of its own: X operands of point l take x[l]
-    /// where x is given and their text otherwise. Point l stops with
-    /// stops[l], and with Done its value is values[l]; with Operand, operand
-    /// names the operand whose conversion failed. With more than one lane,
-    /// values is also where the lanes compute, so it must not overlap x. The
-    /// stack must hold the program's depth times count, and with more than
-    /// one lane the slot views its depth. KeepResult makes a value the
-    /// result.
-    template <std::size_t Lanes>
-    void RunSteps(std::size_t count, const long double* x, long double* values, TStop* stops, std::uint32_t& operand);
-    void KeepResult(long double value);
+    /// Brings the operand cache up to date for a run of the program: the
+    /// form of the program to run, or nullptr when one of its operands does
+    /// not convert. X operands take the value SetXValue gave while the
+    /// decimal symbol is the one it was given with.
+    const TProgramCode* PrepareRun(TParserUnit& unit);
+    /// The form of the program to run when the operand cache holds every
+    /// value it reads already, as it does when nothing changed since the last
+    /// run; nullptr when PrepareRun has work to do.
+    const TProgramCode* ReadyCode(const TProgram& program) const
+    {
+        const TOperandCache& cache = FCache;
+        if (cache.Generation != program.Generation || cache.Changes != FChanges)
+            return nullptr;
+        return cache.Folds ? &program.Folded : &program.Plain;
+    }
+    /// Runs the program once, with the decimal symbol already taken and the
+    /// x87 set up: the value, which counts only where stop is Done (and
+    /// then becomes the result).
+    long double Execute(TParserUnit& unit, TStop& stop);
+    /// Execute for the calls that report a failure instead of raising: true
+    /// with the value where it evaluated.
+    bool Evaluated(TParserUnit& unit, long double& value);
+    /// Execute where the operand cache must be prepared or the run needs
+    /// more than the x87.
+    long double ExecuteGuarded(TParserUnit& unit, TStop& stop);
+    /// Runs a prepared form of the program.
+    long double Run(const TProgramCode& code, TStop& stop);
+    /// Raises the exception of a stop of the unit's program.
+    [[noreturn]] void Raise(TStop stop, const TParserUnit& unit);
+    /// Makes a value the result, whose text is made when it is read.
+    void KeepResult(long double value)
+    {
+        FResult = value;
+        TakeLandDot(FResultLandDot);
+        FResultPrecision = FPrecision;
+        FResultPending = true;
+    }
     /// SetXValue, with the guard held and the decimal symbol taken.
     void StoreX(long double x);
     /// TryEvaluateAt, with the guard held and the decimal symbol taken.
-    bool ExecuteAt(long double x, long double& value);
+    bool ExecuteAt(TParserUnit& unit, long double x, long double& value);
     // A copy of the decimal symbol and the version of it that it holds.
     struct TLandDotCopy {
         std::string Text;
@@ -220,26 +241,38 @@ private:
     };
     /// Brings a copy of the decimal symbol up to date; a current one is
     /// left as it is.
-    void TakeLandDot(TLandDotCopy& copy) const;
-    /// StrToLongDouble without raising: false where it would raise.
-    bool ConvertOperand(const std::string& operand, long double& value);
-    /// Raises the exception that a stop stands for.
-    [[noreturn]] void Raise(TStop stop, std::uint32_t operand);
-    /// Prepares the shared program from the shared root.
-    void Compile();
-    /// The sign rewrite, with or without the swap of "*" and "/".
-    static std::string Rewrite(std::string text, bool swapProducts);
-    /// The position of the first "/" outside all parentheses, or npos.
-    static std::size_t FirstOuterSlash(const std::string& text);
+    void TakeLandDot(TLandDotCopy& copy) const
+    {
+        if (copy.Version != FLandDotVersion) {
+            copy.Text = FLandDot;
+            copy.Version = FLandDotVersion;
+        }
+    }
     long double Function(const std::string& code, long double v);
     long double Combine(char op, long double f, long double s);
 
+    // The texts of the properties, and the normalisation's buffers.
     std::string FExpression;
     std::string FWorkText;
+    std::string FCoded;
     // What the last CreateTree read, for SyntaxErrorExplanation.
     TSyntaxInput FLastInput;
     mutable std::string FX;
     std::string FA, FB, FC, FD;
+    std::string FOverwriteDecimalSymbol;
+    int FPrecision = 8;
+    bool FConvertAllColonsAndDots = false;
+    std::string FLandDot;
+    // Where FLandDot was taken from: the separator (its character), the
+    // overriding symbol (unchanged since), or not known.
+    static constexpr int LandDotUnknown = -1;
+    static constexpr int LandDotOverwritten = 256;
+    int FLandDotTaken = LandDotUnknown;
+    // Bumped whenever FLandDot changes, so the copies of it taken for the
+    // caches, X and the result are compared as numbers; a copy whose version
+    // matches holds the same text.
+    std::uint64_t FLandDotVersion = 0;
+
     // Set by SetXValue: the value x operands take while the decimal symbol
     // is the one it was set with, and what the text of X is made from.
     bool FXRounded = false;
@@ -248,39 +281,34 @@ private:
     long double FXSource = 0;
     TLandDotCopy FXLandDot;
     int FXPrecision = 8;
-    std::string FOverwriteDecimalSymbol;
-    int FPrecision = 8;
-    bool FConvertAllColonsAndDots = false;
-    std::string FLandDot;
-    // Bumped whenever FLandDot changes, so the copies of it taken for the
-    // caches, X and the result are compared as numbers; a copy whose version
-    // matches holds the same text.
-    std::uint64_t FLandDotVersion = 0;
 
     // Bumped by every setter that can change an operand's value: FXInputs
-    // by those of X, FInputs by the others.
+    // by those of X, FInputs by the others; FChanges by these and by every
+    // change of the decimal symbol in effect, so one compare tells that
+    // nothing changed.
     std::uint64_t FInputs = 1;
     std::uint64_t FXInputs = 1;
-    // Operand values of the shared program as this parser converted them,
-    // valid while the program, the decimal symbol, the convert flag and (for
-    // the variables) FInputs and FXInputs are those they were taken with.
+    std::uint64_t FChanges = 1;
+    // Operand values of the shared program as this parser converted them
+    // (and the folded constants after them), valid while the program, the
+    // decimal symbol, the convert flag and (for the variables) FInputs and
+    // FXInputs are those they were taken with.
     struct TOperandCache {
         std::uint64_t Generation = 0;
         std::uint64_t Inputs = 0;
         std::uint64_t XInputs = 0;
         std::uint64_t LandDotVersion = 0;
         bool Convert = false;
+        /// Whether the folded form reads its numbers as this parser would.
+        bool Folds = false;
+        /// Whether every slot of the form to run holds its value.
+        bool Ready = false;
+        /// FChanges when the cache became ready; 0 while it is not.
+        std::uint64_t Changes = 0;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
     } FCache;
     std::vector<long double> FStack;
-    // Where a stack slot's values lie when many points run at once: lane l's
-    // value at Data[l * Stride].
-    struct TSlotView {
-        const long double* Data;
-        std::size_t Stride;
-    };
-    std::vector<TSlotView> FSlotViews;
     std::string FScratch;
 
     // The result of the last successful evaluation and its text, which is
@@ -294,6 +322,8 @@ private:
     mutable std::uint64_t FFormattedLandDotVersion = 0;
     mutable int FFormattedPrecision = -1;
 
-    TSharedRoot FRoot;
+    // The calling thread's state of the unit; looked up on every call, as
+    // a parser may be handed from one thread to another.
+    TParserUnit& (*FUnit)();
     TPipelineOptions FOptions;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#ifndef QUORVANE_INTERNALS
+#error "This header is internal to the Quorvane libraries: link Quorvane::parser_internals to use it."
+#endif
+
+#include "parser/TNodePool.h"
 #include "parser/Tree.h"
 #include "platform/QuorvaneExport.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,25 +37,27 @@
 // before the parts become operands), so Build rejects it at once; the one
 // exception, a decimal separator that is itself a parenthesis, is left to
 // the caller (see CanBuild).
+//
+// One builder serves construction after construction and keeps its buffers,
+// so that short texts are built without heap allocation.
 class QUORVANE_EXPORT TTreeBuilder {
 public:
-    using TOperandTest = std::function<bool(const std::string&)>;
-
-    /// Prepares the links for text; isOperand is the operand test (IsZahl).
-    TTreeBuilder(const std::string& text, TOperandTest isOperand);
-
-    /// Whether Build decides this text exactly as MakeTree does: false only
+    /// Whether Build decides a text exactly as MakeTree does: false only
     /// for a decimal separator "(" or ")", with which an operand may hold a
     /// parenthesis.
     static bool CanBuild(char decimalSeparator);
 
-    /// Fills root (and creates its subtrees) as MakeTree would, and returns
-    /// true when the whole tree was built. After false the nodes built so
-    /// far stay linked, as with MakeTree, though they need not be the same.
-    bool Build(Tree* root);
+    /// Fills root (and creates its subtrees from nodes) as MakeTree would
+    /// for text, and returns true when the whole tree was built. After false
+    /// the nodes built so far stay linked, as with MakeTree, though they need
+    /// not be the same. Operands are tested with IsOperandText.
+    bool Build(const std::string& text, Tree* root, TNodePool& nodes);
 
     /// Operand texts are never longer than this.
     static constexpr std::size_t MaxOperandLength = 32;
+    /// The buffers of a text up to this length are kept for the next one;
+    /// those of a longer text are given back.
+    static constexpr std::size_t KeptLength = 4096;
 
 private:
     struct TPart {
@@ -65,25 +71,38 @@ private:
 
     enum TKind { KMinus, KPlus, KProduct, KPower, KFunction, KindCount };
 
-    /// The characters of a part as its rewrites have left them.
-    std::string TextOf(const TPart& part) const;
+    /// Prepares the links for the text; false when its parentheses do not
+    /// balance.
+    bool Link();
+    bool Split(Tree* root, TNodePool& nodes);
+    /// The characters of a part as its rewrites have left them, in FOperand.
+    void TakeText(const TPart& part);
     /// Strips one enclosing pair of parentheses from a part, as
     /// EntferneKlammern does for a balanced text.
     TPart Stripped(TPart part) const;
     /// A child part that is an operand becomes a leaf; true when it did.
     bool TakeOperand(const TPart& part);
+    /// Gives the buffers of a long text back.
+    void Release();
+    std::int32_t Next(int kind, std::int32_t position) const
+    {
+        return FNext[static_cast<std::size_t>(position) * KindCount + static_cast<std::size_t>(kind)];
+    }
 
-    const std::string& FText;
-    TOperandTest FIsOperand;
-    bool FBalanced = true;
+    const std::string* FText = nullptr;
     // Depth of parentheses before each position (one more entry for the end).
     std::vector<std::int32_t> FDepth;
     // For a "(": the position of its ")".
     std::vector<std::int32_t> FMatch;
-    // Next operator of a kind at or after a position, at the depth before it.
-    std::vector<std::int32_t> FNext[KindCount];
+    // Next operator of a kind at or after a position, at the depth before
+    // it: the kinds of one position side by side.
+    std::vector<std::int32_t> FNext;
     // Last "+" or "-" before a position, at the depth before it; -1 if none.
     std::vector<std::int32_t> FLastSum;
     // Operators (of any depth) before a position.
     std::vector<std::int32_t> FOperatorsBefore;
+    std::vector<std::int32_t> FOpen;
+    std::vector<std::int32_t> FNextAt;
+    std::vector<TPart> FPending;
+    std::string FOperand;
 };

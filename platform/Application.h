@@ -9,6 +9,11 @@
 /// The application object's hooks: what a program (the Qt window, the
 /// command line, a test) does when a component hands control back to the
 /// message loop, shows an exception, or asks to terminate.
+//
+// Components on any thread call the hooks (a drawing calls ProcessMessages),
+// so a program sets them before other threads use the components and leaves
+// them alone while those run: read-only after start, they are safe to call
+// from several threads at once, as far as the hooks themselves are.
 class QUORVANE_EXPORT TApplication {
 public:
     const std::string& Title() const { return FTitle; }

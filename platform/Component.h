@@ -184,7 +184,8 @@ struct QUORVANE_EXPORT TComponentClass {
 };
 
 /// Puts component classes on a page of the component palette; registering
-/// a class again replaces its entry.
+/// a class again replaces its entry. Programs register at start, before other
+/// threads read the palette.
 QUORVANE_EXPORT void RegisterComponents(const std::string& page, const std::vector<TComponentClass>& classes);
 
 /// The registered class of that name, or nullptr.

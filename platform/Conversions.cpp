@@ -537,17 +537,3 @@ std::string AnsiLowerCase(std::string text)
     return text;
 }
 
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StartsWithTextAscii(a, b);
-}
-
-bool StartsWithTextAscii(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i]))
-            return false;
-    return true;
-}

@@ -115,8 +115,20 @@ constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 /// Lower case for the names the parsers compare with (ASCII letters only; all
 /// other bytes, including UTF-8 sequences, stay as they are).
 QUORVANE_EXPORT std::string AnsiLowerCase(std::string text);
-/// a and b are equal but for the case of ASCII letters, as their
-/// AnsiLowerCase forms compare; without making those forms.
-QUORVANE_EXPORT bool SameTextAscii(std::string_view a, std::string_view b);
 /// text begins with prefix but for the case of ASCII letters.
-QUORVANE_EXPORT bool StartsWithTextAscii(std::string_view text, std::string_view prefix);
+inline bool StartsWithTextAscii(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i]))
+            return false;
+    return true;
+}
+/// a and b are equal but for the case of ASCII letters, as their
+/// AnsiLowerCase forms compare; without making those forms. Inline, as the
+/// parsers compare their operands with the names on every construction.
+inline bool SameTextAscii(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && StartsWithTextAscii(a, b);
+}

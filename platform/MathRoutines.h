@@ -2,6 +2,8 @@
 
 #include "platform/QuorvaneExport.h"
 
+#include <cstdint>
+
 // The mathematical routines of the run-time library. Every error a routine
 // could report (domain, singularity, overflow, underflow, loss of precision)
 // is accepted silently: the routine returns its substitute value instead.
@@ -11,8 +13,28 @@
 /// infinite or not-a-number exponent gives +inf; whole exponents below 2^63
 /// multiply (negative base with odd exponent stays negative); any other
 /// negative base gives not-a-number; otherwise exp(y ln x). Results beyond
-/// the double range become +inf (too large) or 0 (too small).
+/// the double range become +inf (too large) or 0 (too small). It runs on
+/// the x87 alone (its tests are on the bits), so it needs no SSE settings.
 QUORVANE_EXPORT long double Power(double x, double y);
+/// base to the power n by square and multiply in extended precision, the
+/// products Power takes for a whole exponent n >= 1 once its range test
+/// holds. Inline, for callers that compute small powers themselves.
+inline long double WholePower(long double base, std::uint64_t n)
+{
+    long double result = 1;
+    while (true) {
+        if (n & 1)
+            result *= base;
+        n >>= 1;
+        if (n == 0)
+            return result;
+        base *= base;
+    }
+}
+
+/// Power by the plain tests on doubles and a logarithm for every range
+/// test: the oracle of Power.
+QUORVANE_EXPORT long double PowerReference(double x, double y);
 
 /// Sine, cosine and tangent of a double argument, computed in extended
 /// precision; not-a-number from a magnitude of 2^53 on, and for infinite or

@@ -60,8 +60,12 @@ inline bool BeyondDouble(long double v) { return std::isinf(static_cast<double>(
 /// tie going to the even infinity.
 inline bool BeyondDoubleNearest(long double v)
 {
-    constexpr long double halfway = 0x1.fffffffffffff8p+1023L;
+    // Most values are decided against the largest double, a constant that
+    // loads in 64 bits instead of 80.
     const long double magnitude = std::fabs(v);
+    if (magnitude <= static_cast<long double>(std::numeric_limits<double>::max()))
+        return false;
+    constexpr long double halfway = 0x1.fffffffffffff8p+1023L;
     return magnitude >= halfway && magnitude <= std::numeric_limits<long double>::max();
 }
 
@@ -126,6 +130,11 @@ inline std::int64_t TruncInt64(long double v)
     return n;
 }
 
+/// What a TFloatControlGuard takes care of: every unit, or the x87 alone
+/// for code that runs no SSE floating-point instruction (reading MXCSR costs
+/// several times what the x87 control word does on some machines).
+enum class TFloatUnits { All, X87 };
+
 #if defined(__x86_64__)
 
 /// Sets this thread's floating-point control settings to those the components
@@ -138,17 +147,19 @@ inline std::int64_t TruncInt64(long double v)
 // control word and of MXCSR and a compare: only a guard that found other
 // settings switches, and only that one restores. The exception flags are left
 // as the arithmetic leaves them, as any maths library does, except where the
-// caller's own masks would turn one into a trap (see Restore).
+// caller's own masks would turn one into a trap (see Restore). A guard of the
+// x87 alone leaves MXCSR as it finds it.
 class QUORVANE_EXPORT TFloatControlGuard {
 public:
-    TFloatControlGuard() noexcept
+    explicit TFloatControlGuard(TFloatUnits units = TFloatUnits::All) noexcept
     {
         std::uint16_t cw;
-        std::uint32_t csr;
         asm volatile("fnstcw %0" : "=m"(cw));
-        asm volatile("stmxcsr %0" : "=m"(csr));
+        std::uint32_t csr = SseWanted;
+        if (units == TFloatUnits::All)
+            asm volatile("stmxcsr %0" : "=m"(csr));
         if ((cw & X87ControlBits) != X87Wanted || (csr & SseControlBits) != SseWanted)
-            Switch(cw, csr);
+            Switch(cw, csr, units);
     }
     ~TFloatControlGuard()
     {
@@ -168,13 +179,51 @@ private:
     static constexpr std::uint32_t SseControlBits = 0xFFC0;
     static constexpr std::uint32_t SseWanted = 0x1F80;
 
-    void Switch(std::uint16_t cw, std::uint32_t csr) noexcept;
-    void Restore() noexcept;
+    void Switch(std::uint16_t cw, std::uint32_t csr, TFloatUnits units) noexcept;
+    // Inline, and nothing but machine instructions: a call would empty the
+    // x87's registers, so the caller's result would have to wait in memory
+    // while the destructor runs.
+    [[gnu::always_inline]] void Restore() noexcept
+    {
+        // An x87 flag raised here under our masks that the caller's masks leave
+        // open would trap at the caller's next x87 instruction, so such flags are
+        // cleared (and the summary bits set to what is left); that takes the full
+        // x87 environment, which only a caller with open masks pays for. MXCSR
+        // needs no such care: a flag there never traps later.
+        constexpr std::uint16_t flags = 0x003F;
+        constexpr std::uint16_t summary = 0x8080; // busy and error summary
+        std::uint16_t sw;
+        asm volatile("fnstsw %0" : "=m"(sw));
+        const std::uint16_t raised = static_cast<std::uint16_t>(sw & ~FCallerStatus & ~FCallerCw & flags);
+        if (raised == 0) {
+            asm volatile("fldcw %0" : : "m"(FCallerCw) : "memory");
+        } else {
+            struct {
+                std::uint32_t Control, Status, Tag, Ip, IpSelector, DataOffset, DataSelector;
+            } env;
+            asm volatile("fnstenv %0" : "=m"(env));
+            std::uint16_t status = static_cast<std::uint16_t>(env.Status & ~raised);
+            if (status & ~FCallerCw & flags)
+                status |= summary;
+            else
+                status &= static_cast<std::uint16_t>(~summary);
+            env.Status = (env.Status & 0xFFFF0000u) | status;
+            env.Control = (env.Control & 0xFFFF0000u) | FCallerCw;
+            asm volatile("fldenv %0" : : "m"(env) : "memory");
+        }
+        if (!FSwitchedCsr)
+            return;
+        std::uint32_t csr;
+        asm volatile("stmxcsr %0" : "=m"(csr));
+        csr = (csr & ~SseControlBits) | (FCallerCsr & SseControlBits);
+        asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+    }
 
     std::uint32_t FCallerCsr = 0;
     std::uint16_t FCallerCw = 0;
     std::uint16_t FCallerStatus = 0;
     bool FSwitched = false;
+    bool FSwitchedCsr = false;
 };
 
 #else
@@ -188,7 +237,7 @@ private:
 // not touched there.
 class QUORVANE_EXPORT TFloatControlGuard {
 public:
-    TFloatControlGuard() noexcept : FCallerRounding(std::fegetround())
+    explicit TFloatControlGuard(TFloatUnits = TFloatUnits::All) noexcept : FCallerRounding(std::fegetround())
     {
         if (FCallerRounding != FE_TONEAREST)
             std::fesetround(FE_TONEAREST);

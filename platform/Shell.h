@@ -11,5 +11,6 @@
 QUORVANE_EXPORT void ShellOpen(const std::string& address);
 
 /// Replaces what ShellOpen does (tests record the address instead); an
-/// empty hook restores xdg-open.
+/// empty hook restores xdg-open. Set at start, before other threads open
+/// addresses.
 QUORVANE_EXPORT void SetShellOpenHook(std::function<void(const std::string&)> hook);

@@ -1,22 +1,22 @@
 #include "plot/QParser.h"
 
 namespace Qgraphics {
-Tree SharedTree;
+thread_local Tree SharedTree;
 }
 
 namespace {
 
-bool PlotSharedTreeBuilt = true;
-TProgram PlotSharedProgram;
-
-// Releases the last tree when the program ends.
-struct TPlotSharedTreeRelease {
-    ~TPlotSharedTreeRelease() { ReleaseSubtrees(Qgraphics::SharedTree); }
-} PlotSharedTreeRelease;
+// The calling thread's state of the plot unit, made at its first use after
+// the unit's SharedTree, which it releases when the thread ends.
+TParserUnit& PlotUnit()
+{
+    thread_local TParserUnit unit(Qgraphics::SharedTree);
+    return unit;
+}
 
 } // namespace
 
 QParser::QParser()
-    : TParserPipeline({Qgraphics::SharedTree, PlotSharedTreeBuilt, PlotSharedProgram}, {.SeparateWorkText = true, .GuardedPower = false})
+    : TParserPipeline(PlotUnit, {.SeparateWorkText = true, .GuardedPower = false})
 {
 }

@@ -7,9 +7,9 @@
 #include <string>
 
 namespace Qgraphics {
-/// The plot unit's tree root, shared by every QParser in the process and
-/// separate from the parser component's root.
-extern QUORVANE_EXPORT Tree SharedTree;
+/// The plot unit's tree root, separate from the parser component's. Each
+/// thread has its own, shared by every QParser that the thread uses.
+extern QUORVANE_EXPORT thread_local Tree SharedTree;
 } // namespace Qgraphics
 
 /// The parser of the plot: the pipeline of the parser component as a plain

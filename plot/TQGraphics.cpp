@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/NumericEnvironment.h"
 #include "plot/QParser.h"
+#include "plot/TQGraphicsReference.h"
 
 #include <algorithm>
 #include <cmath>

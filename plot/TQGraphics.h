@@ -142,13 +142,6 @@ private:
     bool FClearCanvas;
 };
 
-/// The drawing with the plain point loop, x passed as text and a failed
-/// point caught as an exception: the oracle that tests and the fuzz target
-/// compare DrawToCanvas with.
-struct QUORVANE_EXPORT TQGraphicsReference {
-    static int DrawToCanvas(TQGraphics& graphics, TCanvas& canvas);
-};
-
 namespace Qgraphics {
 /// Puts TQGraphics on the component palette page "Quorvane".
 QUORVANE_EXPORT void Register();

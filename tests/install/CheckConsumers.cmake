@@ -15,7 +15,7 @@ run(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 # Public headers only: the private ones stay in the source tree, and the
 # installed ones compile with nothing but the installed include folder.
 set(include ${prefix}/include/quorvane)
-foreach(header parser/TQParser.h parser/TParserPipeline.h parser/Tree.h plot/TQGraphics.h
+foreach(header parser/TQParser.h parser/Tree.h plot/TQGraphics.h
                platform/Component.h platform/Exception.h platform/TCanvas.h platform/TColor.h
                platform/TStrings.h platform/graphics/TBitmap.h
                platform/QuorvaneExport.h platform/QuorvaneVersion.h)
@@ -23,7 +23,8 @@ foreach(header parser/TQParser.h parser/TParserPipeline.h parser/Tree.h plot/TQG
     message(FATAL_ERROR "public header not installed: ${header}")
   endif()
 endforeach()
-foreach(header parser/TTreeBuilder.h plot/QParser.h platform/NumericEnvironment.h
+foreach(header parser/TParserPipeline.h parser/TTreeBuilder.h parser/ParserAccess.h plot/QParser.h
+               plot/TQGraphicsReference.h platform/NumericEnvironment.h
                platform/Conversions.h html/HtmlScans.h platform/browser/PageLoader.h)
   if(EXISTS ${include}/${header})
     message(FATAL_ERROR "private header installed: ${header}")
@@ -85,7 +86,7 @@ function(check_png path)
   endif()
 endfunction()
 
-set(expected "14\nException: Division durch 0\nEInvalidOp: Invalid floating point operation\nplot 0 red\n")
+set(expected "14\n*(2, +(3, 4))\nException: Division durch 0\nEInvalidOp: Invalid floating point operation\nplot 0 red\n")
 set(pc_modules quorvane-parser quorvane-plot)
 set(defines "")
 if(WITH_HTML)

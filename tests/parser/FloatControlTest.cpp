@@ -154,12 +154,18 @@ std::string RunOne(Parser& p, const std::string& expression, const std::string& 
     p.SetPrecision(precision);
     if (!p.CreateTree())
         return "Syntax Error";
-    try {
-        const long double v = p.Evaluate();
-        return Bits(v) + " " + p.ErgebnisString();
-    } catch (const Exception& e) {
-        return Failure(e);
+    // Twice: the second evaluation finds its operands prepared, and for
+    // programs of the x87 alone it then checks the x87 settings only.
+    std::string out;
+    for (int round = 0; round < 2; ++round) {
+        try {
+            const long double v = p.Evaluate();
+            out += Bits(v) + " " + p.ErgebnisString() + "; ";
+        } catch (const Exception& e) {
+            out += Failure(e) + "; ";
+        }
     }
+    return out;
 }
 
 template <class Parser>
@@ -248,7 +254,7 @@ TEST_F(FloatControlTest, ParsersGiveTheSameValuesTextsAndErrorsUnderAnyCallerSet
                                     "EOverflow: Floating point overflow",
                                     "Exception: 2e4932 kann nicht in eine Zahl umgewandelt werden! (STD)"};
     for (const auto& f : failures)
-        EXPECT_NE(std::find(component.begin(), component.end(), f), component.end()) << f;
+        EXPECT_NE(std::find(component.begin(), component.end(), f + "; " + f + "; "), component.end()) << f;
 
     std::vector<TCallerSettings> settings = AllRoundingAndPrecision();
     settings.push_back(OpenMasks());

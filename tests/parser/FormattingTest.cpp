@@ -69,7 +69,7 @@ TEST_F(ParserTest, ResultUsesTheDecimalSymbolInEffect)
 {
     Parser.SetOverwriteDecimalSymbol(",");
     EXPECT_EQ(Run("5/2"), "2,5");
-    EXPECT_EQ(Parser.LandDot(), ",");
+    EXPECT_EQ(PipelineOf(Parser).LandDot(), ",");
     Parser.SetOverwriteDecimalSymbol("");
     SetDecimalSeparator(',');
     EXPECT_EQ(Run("5/2"), "2,5");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parser/ParserAccess.h"
 #include "parser/TQParser.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"

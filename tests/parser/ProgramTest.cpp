@@ -1,5 +1,9 @@
 #include "ParserFixture.h"
 
+#include "parser/Operations.h"
+#include "platform/MathRoutines.h"
+#include "platform/NumericEnvironment.h"
+
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -137,10 +141,10 @@ TEST_F(ParserTest, CachedOperandsFollowTheirInputs)
         {"the variable named", [this] { Parser.SetA("4"); }},
         {"a text that does not convert", [this] { Parser.SetA("2e4932"); }},
         {"one that does again", [this] { Parser.SetA("5"); }},
-        {"x set as a value", [this] { Parser.SetXValue(2.75L); }},
+        {"x set as a value", [this] { PipelineOf(Parser).SetXValue(2.75L); }},
         {"the separator under a value of x", [] { SetDecimalSeparator(','); }},
         {"x as a text again", [this] { Parser.SetX("3,5"); }},
-        {"x as a value once more", [this] { Parser.SetXValue(-1.25L); }},
+        {"x as a value once more", [this] { PipelineOf(Parser).SetXValue(-1.25L); }},
         {"the variable named by an earlier x", [this] { Parser.SetA("6"); }},
         {"the separator back under a value of x", [] { SetDecimalSeparator('.'); }},
     };
@@ -152,6 +156,67 @@ TEST_F(ParserTest, CachedOperandsFollowTheirInputs)
         EXPECT_EQ(ByProgram(Parser), expected); // again, from the cache
     }
     EXPECT_NE(pointRead, ByProgram(Parser));
+}
+
+TEST_F(ParserTest, FoldedConstantsReadAsTheirTextsUnderEverySetting)
+{
+    // Subtrees of numbers are computed when the tree is built, read as their
+    // texts stand; a decimal symbol in effect (or a converted ",") among
+    // those texts reads them otherwise, and then the operations run as they
+    // stand. The settings change between evaluations of the one tree, as a
+    // parser of the unit may have others than the one that built it.
+    struct TSetting {
+        char Separator;
+        const char* Overwrite;
+        bool Convert;
+    };
+    const TSetting settings[] = {{'.', "", false}, {',', "", false}, {',', "", true},  {'.', "", true},
+                                 {'5', "", false}, {'.', ",", false}, {'.', "ab", true}, {'.', "2", false},
+                                 {'_', "", false}, {'.', "", false}};
+    const char* const expressions[] = {
+        "2*(3+4)",       "2,5*2",         "1.5+2",        "3.5/0.5",      "sin(1.5)*2",    "lg(1000)+ln(1)",
+        "ln(0)+1",       "1/0",           "2#(1/0)",      "1E300*1E300",  "(1E300*1E300)^2", "s+2",
+        "7 mod 3",       "(-8)^0.5-1",    "x+2*3",        "pi*2+1",       "-2^2",          "2*(-3)",
+        "25/5*2-1",      "abs(2-5)*x",    "0*(1/0)",      "(2^3^2)/x",    "1,5*(2+x)",     "10000000000 mod 3",
+    };
+    for (const char built : {'.', ','}) {
+        for (const char* expression : expressions) {
+            SetDecimalSeparator(built);
+            Parser.SetOverwriteDecimalSymbol("");
+            Parser.SetConvertAllColonsAndDots(false);
+            Parser.SetExpression(expression);
+            if (!Parser.CreateTree())
+                continue;
+            Parser.SetX("1,25");
+            for (const TSetting& setting : settings) {
+                SCOPED_TRACE(std::string(expression) + " built with '" + built + "', evaluated with '" +
+                             setting.Separator + "' / '" + setting.Overwrite + "' / " + std::to_string(setting.Convert));
+                SetDecimalSeparator(setting.Separator);
+                Parser.SetOverwriteDecimalSymbol(setting.Overwrite);
+                Parser.SetConvertAllColonsAndDots(setting.Convert);
+                const std::string expected = ByTree(Parser);
+                EXPECT_EQ(ByProgram(Parser), expected);
+                EXPECT_EQ(ByProgram(Parser), expected); // again, from the cache
+            }
+        }
+    }
+}
+
+TEST_F(ParserTest, TheTextOfXAfterABlockIsTheLastPoints)
+{
+    // Right after a construction, the first point converts the operands and
+    // reads the text of X on the way; the text must still follow the points
+    // that come after it.
+    Parser.SetExpression("x*2+1");
+    ASSERT_TRUE(Parser.CreateTree());
+    std::vector<long double> xs;
+    for (int i = 0; i < 100; ++i)
+        xs.push_back(i / 8.0L - 3);
+    std::vector<long double> values(xs.size());
+    std::unique_ptr<bool[]> done(new bool[xs.size()]);
+    ASSERT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), xs.size());
+    EXPECT_EQ(Parser.X(), Parser.LongDoubleToStr(xs.back()));
+    EXPECT_EQ(Parser.StrToLongDouble("x"), xs.back());
 }
 
 TEST_F(ParserTest, AnotherParserRebuildingTheSharedTreeIsSeen)
@@ -185,13 +250,13 @@ TEST_F(ParserTest, ResultTextUsesTheSettingsOfEvaluate)
     Parser.SetExpression("x/0");
     ASSERT_TRUE(Parser.CreateTree());
     long double value = 0;
-    EXPECT_FALSE(Parser.TryEvaluate(value));
+    EXPECT_FALSE(PipelineOf(Parser).TryEvaluate(value));
     EXPECT_THROW(Parser.Evaluate(), Exception);
     EXPECT_EQ(Parser.ErgebnisString(), "0,33333333");
     // The overflow of a value beyond the double range is raised by Evaluate.
     Parser.SetExpression("1E300*1E300");
     ASSERT_TRUE(Parser.CreateTree());
-    EXPECT_FALSE(Parser.TryEvaluate(value));
+    EXPECT_FALSE(PipelineOf(Parser).TryEvaluate(value));
     EXPECT_THROW(Parser.Evaluate(), EOverflow);
 }
 
@@ -219,10 +284,10 @@ TEST_F(ParserTest, NumericXReadsAsItsText)
         try {
             byText.SetX(byText.LongDoubleToStr(x));
         } catch (const EOverflow&) {
-            EXPECT_THROW(Parser.SetXValue(x), EOverflow);
+            EXPECT_THROW(PipelineOf(Parser).SetXValue(x), EOverflow);
             continue;
         }
-        Parser.SetXValue(x);
+        PipelineOf(Parser).SetXValue(x);
         const std::string compiled = ByProgram(Parser); // from the value
         const std::string plain = ByTree(Parser);       // from the text, made now
         if (compiled != plain || Parser.X() != byText.X())
@@ -265,14 +330,14 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
                 p->SetA("x");
                 p->SetX("7");
                 long double value = 0;
-                p->TryEvaluate(value);
+                PipelineOf(*p).TryEvaluate(value);
             }
             std::vector<long double> values(xs.size());
             std::unique_ptr<bool[]> done(new bool[xs.size()]);
-            ASSERT_EQ(Parser.TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), beyond);
+            ASSERT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data(), xs.size(), values.data(), done.get()), beyond);
             for (std::size_t i = 0; i < beyond; ++i) {
                 long double value = 0;
-                const bool evaluated = single.TryEvaluateAt(xs[i], value);
+                const bool evaluated = PipelineOf(single).TryEvaluateAt(xs[i], value);
                 EXPECT_EQ(done[i], evaluated) << i;
                 if (evaluated) {
                     EXPECT_EQ(Outcome(values[i], ""), Outcome(value, "")) << i;
@@ -281,8 +346,26 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
             EXPECT_EQ(Parser.X(), single.X());
             EXPECT_EQ(Parser.ErgebnisString(), single.ErgebnisString());
             EXPECT_EQ(ByProgram(Parser), ByProgram(single));
-            EXPECT_EQ(Parser.TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
+            EXPECT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
         }
+    }
+}
+
+TEST(Operations, SmallWholePowersAsThePowerRoutine)
+{
+    // The evaluation computes whole powers up to 8 of moderate bases itself;
+    // Power is the oracle, for every base and exponent around those bounds.
+    const TFloatControlGuard guard;
+    std::mt19937_64 random(31);
+    const long double exponents[] = {0, 1, 2, 3, 4, 7, 8, 9, 2.5L, -2, 1E-300L, 8.000000000000001L};
+    for (int i = 0; i < 1000000; ++i) {
+        const long double f = std::ldexp(static_cast<long double>(random() >> 1) / 9223372036854775808.0L,
+                                         static_cast<int>(random() % 240) - 120) *
+                              (random() % 2 ? 1 : -1);
+        const long double s = exponents[random() % std::size(exponents)];
+        const std::string expected = Outcome(Power(static_cast<double>(f), static_cast<double>(s)), "");
+        if (Outcome(Qparser::Internal::PowValue(f, s), "") != expected)
+            FAIL() << static_cast<double>(f) << " ^ " << static_cast<double>(s);
     }
 }
 
@@ -327,7 +410,7 @@ TEST(ResultText, FormattedAsFromTheDigitString)
                 (random() % 2 ? 1 : -1);
         const int precision = static_cast<int>(random() % 34) - 3;
         const std::string& symbol = symbols[random() % std::size(symbols)];
-        const std::string plain = shown([&] { return TParserPipeline::FormatResultPlain(v, symbol, precision); });
+        const std::string plain = shown([&] { return TParserPipeline::FormatResultReference(v, symbol, precision); });
         if (shown([&] { return TParserPipeline::FormatResult(v, symbol, precision); }) != plain)
             FAIL() << static_cast<double>(v) << " at " << precision << " with '" << symbol << "': " << plain;
     }

@@ -205,7 +205,7 @@ TEST_F(SyntaxExplanation, ChangesNothingTheParserDefines)
 
 TEST_F(SyntaxExplanation, LongTextsAreNamedShortly)
 {
-    const std::string text(TParserPipeline::MaxExpressionLength + 1, '1');
+    const std::string text(TQParser::MaxExpressionLength + 1, '1');
     const TSyntaxExplanation e = Explain(text);
     EXPECT_EQ(e.Column, 1);
     EXPECT_EQ(e.Length, static_cast<int>(text.size()));

@@ -81,7 +81,7 @@ TEST_F(ParserTest, LinearConstructionGivesThePlainTrees)
         SetDecimalSeparator(i % 5 == 0 ? ',' : '.');
         const std::string text = maker.Make();
         const std::string plain = Built([&](Tree* root) { return Parser.MakeTree(root, text); });
-        const std::string linear = Built([&](Tree* root) { return Parser.BuildTree(root, text); });
+        const std::string linear = Built([&](Tree* root) { return PipelineOf(Parser).BuildTree(root, text); });
         if (plain != linear)
             FAIL() << text << " with separator " << DecimalSeparator() << ": " << linear << " instead of " << plain;
         built += plain != "Syntax Error";

@@ -1,6 +1,5 @@
 #include "ParserFixture.h"
 
-#include "parser/TParserPipeline.h"
 #include "tests/shared/ExpressionCases.h"
 
 namespace {
@@ -85,7 +84,7 @@ TEST_F(ParserTest, DeepAndLongTextsNeverCrash)
 TEST_F(ParserTest, TextsBeyondTheLengthLimitAreRejected)
 {
     std::string limit = "1";
-    while (limit.size() + 2 <= TParserPipeline::MaxExpressionLength)
+    while (limit.size() + 2 <= TQParser::MaxExpressionLength)
         limit += "+1";
     EXPECT_EQ(Run(limit), std::to_string((limit.size() + 1) / 2));
     EXPECT_EQ(Run(limit + "+1"), "Syntax Error");

@@ -1,10 +1,15 @@
 #include "platform/MathRoutines.h"
+#include "platform/NumericEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -55,6 +60,66 @@ TEST(Power, DecidedByTheFirstRowThatApplies)
         else
             EXPECT_NEAR(static_cast<double>(r), static_cast<double>(c.Result), std::fabs(static_cast<double>(c.Result)) * 1e-15);
     }
+}
+
+// The value's bits, with every not-a-number alike.
+std::string Bits(long double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    unsigned char bits[10];
+    std::memcpy(bits, &v, sizeof bits);
+    return std::string(reinterpret_cast<const char*>(bits), sizeof bits);
+}
+
+TEST(Power, AsTheReferenceBitForBitWhateverMxcsrSays)
+{
+    // Power decides on the bits and computes on the x87, skipping the
+    // logarithm for small whole powers; PowerReference tests doubles and
+    // takes the logarithm every time. Every fourth pair runs with
+    // denormals-are-zero, flush-to-zero and rounding toward zero in MXCSR,
+    // which Power must not notice.
+    const TFloatControlGuard guard;
+    std::mt19937_64 random(17);
+    const double specials[] = {0,    -0.0, Sub,  -Sub, 1,    -1,   2,    -2,   0.5,  Inf,     -Inf, NaN,
+                               1e300, 1e-300, 3,  64,   65,   -64,  1e15, 0.1,  709,  -1075, 2.5e-308, 1.5};
+    int i = 0;
+    for (; i < 1000000; ++i) {
+        double x, y;
+        switch (i % 4) {
+        case 0:
+            x = specials[random() % std::size(specials)];
+            y = specials[random() % std::size(specials)];
+            break;
+        case 1: {
+            const std::uint64_t xb = random(), yb = random();
+            std::memcpy(&x, &xb, sizeof x);
+            std::memcpy(&y, &yb, sizeof y);
+            break;
+        }
+        default:
+            // Small whole powers around the edges of the range.
+            x = std::ldexp(static_cast<double>(random() >> 11) / 9007199254740992.0, static_cast<int>(random() % 2100) - 1050) *
+                (random() % 2 ? 1 : -1);
+            y = static_cast<double>(static_cast<int>(random() % 160) - 80);
+            break;
+        }
+        const std::string expected = Bits(PowerReference(x, y));
+        std::string actual;
+#if defined(__x86_64__)
+        if (i % 4 == 3) {
+            std::uint32_t ours, odd = 0x1F80 | 0x0040 | 0x8000 | 0x6000;
+            asm volatile("stmxcsr %0" : "=m"(ours));
+            asm volatile("ldmxcsr %0" : : "m"(odd));
+            actual = Bits(Power(x, y));
+            asm volatile("ldmxcsr %0" : : "m"(ours));
+        } else
+#endif
+            actual = Bits(Power(x, y));
+        if (actual != expected)
+            break;
+    }
+    EXPECT_EQ(i, 1000000) << "differs at pair " << i;
 }
 
 TEST(Trigonometric, NotANumberFrom2To53)

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/TCanvas.h"
 #include "plot/TQGraphics.h"
+#include "plot/TQGraphicsReference.h"
 
 #include <string>
 #include <vector>

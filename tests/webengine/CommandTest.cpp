@@ -66,10 +66,12 @@ TCommandRun RunCommand(const std::vector<std::string>& args, const std::function
 }
 
 // What standard error holds besides a command's own messages: the one line
-// that says the sandbox is off, where it must be (as root).
+// that says the sandbox is off, where the program itself had to switch it
+// off (as root, unless the environment already did).
 std::string SandboxLine()
 {
-    return geteuid() == 0 ? "quorvane html: running as root, where the web engine's sandbox cannot run: it is "
+    const bool switchedOffByUs = geteuid() == 0 && std::getenv("QTWEBENGINE_DISABLE_SANDBOX") == nullptr;
+    return switchedOffByUs ? "quorvane html: running as root, where the web engine's sandbox cannot run: it is "
                             "switched off\n"
                           : "";
 }

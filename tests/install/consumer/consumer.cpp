@@ -23,6 +23,8 @@ int main(int argc, char** argv)
             return 1;
         parser.Evaluate();
         std::cout << parser.ErgebnisString() << "\n";
+        // The thread's shared tree, a variable of the library's own.
+        std::cout << TreeToText(SharedTree) << "\n";
 
         // Errors raised inside a library are caught here by their types: the
         // base class and a derived one, whose type information must match

@@ -1,0 +1,13 @@
+#include "parser/ParserUnit.h"
+
+#include <atomic>
+
+TParserUnit::TParserUnit(Tree& root) : Root(root) { Program.Generation = NewProgramGeneration(); }
+
+TParserUnit::~TParserUnit() { ReleaseSubtrees(Root); }
+
+std::uint64_t NewProgramGeneration()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
