@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parser/TSyntaxExplanation.h"
+#include "platform/QuorvaneExport.h"
 
 #include <QString>
 
@@ -8,4 +9,4 @@
 /// explains: the column, the rule and the suggestion, as rich text (so that
 /// a long message wraps). The evaluator's result box and the plotter's
 /// curve rows use it alike.
-QString ExplanationToolTip(const TSyntaxExplanation& explanation);
+QUORVANE_EXPORT QString ExplanationToolTip(const TSyntaxExplanation& explanation);
