@@ -2,6 +2,7 @@
 // streams show: a full device, a closed pipe, an unreadable input, a process
 // out of memory.
 #include "cli/Cli.h"
+#include "tests/shared/ProgramRun.h"
 #include "tests/shared/ScratchPath.h"
 
 #include <gtest/gtest.h>
@@ -35,46 +36,6 @@
 #endif
 
 namespace {
-
-struct TChildRun {
-    int Status; // the exit status; -1 when the child did not exit by itself
-    std::string Err;
-};
-
-// Runs the program on args; setUp runs in the child before the program
-// starts, to put its standard streams, signals and limits in place.
-// Standard input is /dev/null unless setUp replaces it.
-TChildRun RunProgram(const std::vector<std::string>& args, const std::function<void()>& setUp,
-                     const std::string& program = QUORVANE_PROGRAM)
-{
-    std::FILE* err = std::tmpfile();
-    if (!err)
-        return {-1, "no temporary file"};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDONLY);
-        dup2(null, STDIN_FILENO);
-        dup2(fileno(err), STDERR_FILENO);
-        setUp();
-        std::vector<char*> argv;
-        std::string path = program;
-        std::vector<std::string> copies = args;
-        argv.push_back(path.data());
-        for (std::string& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::rewind(err);
-    std::string text;
-    for (int c; (c = std::fgetc(err)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
 
 void OutputTo(const char* path)
 {
@@ -113,7 +74,7 @@ TEST_F(Output, AFullDeviceFailsEveryCommand)
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.size() > 1 ? args[0] + " " + args[1] : args[0]);
-        const TChildRun r = RunProgram(args, [] { OutputTo("/dev/full"); });
+        const TProgramRun r = RunProgram(args, [] { OutputTo("/dev/full"); });
         EXPECT_EQ(r.Status, ExitIoError);
         EXPECT_NE(r.Err.find("cannot write standard output: No space left on device"), std::string::npos) << r.Err;
         EXPECT_EQ(Lines(r.Err), 1) << r.Err;
@@ -135,7 +96,7 @@ TEST_F(Output, AClosedPipeStopsEvalAtOnce)
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     close(pipeEnds[0]);
-    const TChildRun r = RunProgram({"eval"}, [&] {
+    const TProgramRun r = RunProgram({"eval"}, [&] {
         std::signal(SIGPIPE, SIG_IGN);
         dup2(in, STDIN_FILENO);
         dup2(pipeEnds[1], STDOUT_FILENO);
@@ -161,7 +122,7 @@ TEST_F(Output, EveryLineArrivesThroughTheBuffer)
         }
     }
     std::ofstream{output};
-    const TChildRun r = RunProgram({"eval", "--separator", "."}, [&] {
+    const TProgramRun r = RunProgram({"eval", "--separator", "."}, [&] {
         dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
         OutputTo(output.c_str());
     });
@@ -214,9 +175,9 @@ TEST_F(Output, ResultsArriveWhileTheInputStaysOpen)
 }
 
 // A person at a terminal: types each line at the next prompt; returns
-// everything the terminal showed, and the status (-1 when the program did
-// not end by itself).
-TChildRun TypeAtTerminal(const std::vector<std::string>& lines, const std::string& state)
+// everything the terminal showed (both outputs, as Out), and the status
+// (-1 when the program did not end by itself).
+TProgramRun TypeAtTerminal(const std::vector<std::string>& lines, const std::string& state)
 {
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -259,7 +220,7 @@ TChildRun TypeAtTerminal(const std::vector<std::string>& lines, const std::strin
         waitpid(child, &status, 0);
     }
     close(terminal);
-    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, shown};
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, shown, ""};
 }
 
 // At the prompt: a greeting, each syntax error explained under it, help,
@@ -268,15 +229,15 @@ TEST_F(Output, ThePromptGreetsExplainsHelpsAndEnds)
 {
     for (const char* leave : {"quit", " EXIT "}) {
         SCOPED_TRACE(leave);
-        const TChildRun r = TypeAtTerminal({"1.0+2", "help", "6*7", leave}, Folder);
-        EXPECT_EQ(r.Status, 0) << r.Err;
-        EXPECT_NE(r.Err.find("quorvane 1.2.1.56: type an expression, help for the language, quit or Ctrl-D to leave"),
+        const TProgramRun r = TypeAtTerminal({"1.0+2", "help", "6*7", leave}, Folder);
+        EXPECT_EQ(r.Status, 0) << r.Out;
+        EXPECT_NE(r.Out.find("quorvane 1.2.1.56: type an expression, help for the language, quit or Ctrl-D to leave"),
                   std::string::npos)
-            << r.Err;
-        EXPECT_NE(r.Err.find("Syntax Error\r\n  1.0+2\r\n  ^^^\r\n"), std::string::npos) << r.Err;
-        EXPECT_NE(r.Err.find("  Suggestion: 1+2"), std::string::npos) << r.Err;
-        EXPECT_NE(r.Err.find("Functions  sin cos tan"), std::string::npos) << r.Err;
-        EXPECT_NE(r.Err.find("42"), std::string::npos) << r.Err;
+            << r.Out;
+        EXPECT_NE(r.Out.find("Syntax Error\r\n  1.0+2\r\n  ^^^\r\n"), std::string::npos) << r.Out;
+        EXPECT_NE(r.Out.find("  Suggestion: 1+2"), std::string::npos) << r.Out;
+        EXPECT_NE(r.Out.find("Functions  sin cos tan"), std::string::npos) << r.Out;
+        EXPECT_NE(r.Out.find("42"), std::string::npos) << r.Out;
     }
 }
 
@@ -296,7 +257,7 @@ TEST_F(Output, OnlyHtmlLoadsTheNetworkLibraries)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0]);
-        const TChildRun r = RunProgram(c.Args, [] {
+        const TProgramRun r = RunProgram(c.Args, [] {
             setenv("LD_DEBUG", "libs", 1);
             OutputTo("/dev/null");
         });
@@ -318,21 +279,25 @@ TEST_F(Output, HtmlRunsTheProgramBesideQuorvane)
     const std::string alone = Folder + "/quorvane";
     std::filesystem::copy_file(QUORVANE_PROGRAM, alone);
     std::ofstream{output};
-    TChildRun r = RunProgram({"html", "title", page}, [&] { OutputTo(output.c_str()); }, alone);
+    TProgramRun r = RunProgram(
+        {"html", "title", page}, [&] { OutputTo(output.c_str()); }, alone);
     EXPECT_EQ(r.Status, ExitUnavailable);
     EXPECT_EQ(r.Err, "quorvane html: cannot start quorvane-html: No such file or directory\n");
     EXPECT_EQ(Contents(output), "");
 
     std::filesystem::copy_file(QUORVANE_HTML_PROGRAM, Folder + "/quorvane-html");
-    r = RunProgram({"html", "--json", "title", page}, [&] { OutputTo(output.c_str()); }, alone);
+    r = RunProgram(
+        {"html", "--json", "title", page}, [&] { OutputTo(output.c_str()); }, alone);
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(r.Err, "");
     EXPECT_EQ(Contents(output), "{\"text\":\"A page\"}\n");
     // Usage errors and load failures keep their statuses through the other program.
-    r = RunProgram({"html", "title", Folder + "/missing.html"}, [] {}, alone);
+    r = RunProgram(
+        {"html", "title", Folder + "/missing.html"}, [] {}, alone);
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(Lines(r.Err), 1) << r.Err;
-    r = RunProgram({"html", "vars", page}, [] {}, alone);
+    r = RunProgram(
+        {"html", "vars", page}, [] {}, alone);
     EXPECT_EQ(r.Status, ExitUsage);
     EXPECT_EQ(Lines(r.Err), 1) << r.Err;
 }
@@ -341,7 +306,7 @@ TEST_F(Output, AnUnreadableInputIsReported)
 {
     const int folder = open(Folder.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(folder, 0);
-    const TChildRun r = RunProgram({"eval"}, [&] { dup2(folder, STDIN_FILENO); });
+    const TProgramRun r = RunProgram({"eval"}, [&] { dup2(folder, STDIN_FILENO); });
     close(folder);
     EXPECT_EQ(r.Status, ExitIoError);
     EXPECT_EQ(r.Err, "quorvane eval: cannot read standard input: Is a directory\n");
@@ -354,7 +319,7 @@ TEST_F(Output, RunningOutOfMemoryIsOneLine)
 #endif
     // A gigabyte bitmap in 512 MiB of address space.
     const std::string png = Folder + "/big.png";
-    const TChildRun r = RunProgram({"plot", "--width", "16384", "--height", "16384", "-o", png}, [] {
+    const TProgramRun r = RunProgram({"plot", "--width", "16384", "--height", "16384", "-o", png}, [] {
         const rlimit limit{512u << 20, 512u << 20};
         setrlimit(RLIMIT_AS, &limit);
     });
@@ -377,7 +342,7 @@ TEST_F(Output, AGibibyteLineIsSkippedInLittleMemory)
         file << "\n2+2\n";
     }
     std::ofstream{output};
-    const TChildRun r = RunProgram({"eval", "--separator", "."}, [&] {
+    const TProgramRun r = RunProgram({"eval", "--separator", "."}, [&] {
         dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
         OutputTo(output.c_str());
         const rlimit limit{256u << 20, 256u << 20};
@@ -392,7 +357,7 @@ TEST_F(Output, PipedInputWritesNoHistory)
 {
     const std::string input = Folder + "/input.txt";
     std::ofstream(input) << "1+1\n2+2\n";
-    const TChildRun r = RunProgram({"eval"}, [&] {
+    const TProgramRun r = RunProgram({"eval"}, [&] {
         setenv("XDG_STATE_HOME", Folder.c_str(), 1);
         setenv("HOME", Folder.c_str(), 1);
         dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);

@@ -1,5 +1,6 @@
 // quorvane html --engine web: the programs themselves, as a user runs them.
 #include "cli/Cli.h"
+#include "tests/shared/ProgramRun.h"
 #include "tests/shared/ScratchPath.h"
 
 #include <gtest/gtest.h>
@@ -20,51 +21,6 @@ namespace {
 
 const std::string ScriptedPage = QUORVANE_WEBENGINE_TEST_DATA "/scripted.html";
 
-struct TCommandRun {
-    int Status = -1; // -1 when the program did not exit by itself
-    std::string Out;
-    std::string Err;
-};
-
-std::string TextOf(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
-
-// Runs a program with both outputs caught; setUp runs in the child first.
-TCommandRun RunCommand(const std::vector<std::string>& args, const std::function<void()>& setUp = [] {},
-                const std::string& program = QUORVANE_PROGRAM)
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    if (out == nullptr || err == nullptr)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDONLY);
-        dup2(null, STDIN_FILENO);
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(err), STDERR_FILENO);
-        setUp();
-        std::vector<std::string> copies = args;
-        std::string path = program;
-        std::vector<char*> argv{path.data()};
-        for (std::string& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TextOf(out), TextOf(err)};
-}
-
 // What standard error holds besides a command's own messages: the one line
 // that says the sandbox is off, where the program itself had to switch it
 // off (as root, unless the environment already did).
@@ -72,8 +28,8 @@ std::string SandboxLine()
 {
     const bool switchedOffByUs = geteuid() == 0 && std::getenv("QTWEBENGINE_DISABLE_SANDBOX") == nullptr;
     return switchedOffByUs ? "quorvane html: running as root, where the web engine's sandbox cannot run: it is "
-                            "switched off\n"
-                          : "";
+                             "switched off\n"
+                           : "";
 }
 
 } // namespace
@@ -84,8 +40,7 @@ TEST(WebEngineCommandTest, TheWebEngineReadsThePageAfterItsScripts)
         std::vector<std::string> Args;
         std::string Out;
     } cases[] = {
-        {{"html", "--engine", "web", "links", ScriptedPage},
-         "served.htm\nmade-by-script.htm?a=1&amp;b=2\nlate.htm\n"},
+        {{"html", "--engine", "web", "links", ScriptedPage}, "served.htm\nmade-by-script.htm?a=1&amp;b=2\nlate.htm\n"},
         {{"html", "--engine", "web", "title", ScriptedPage}, "Scripted title\n"},
         {{"html", "--engine", "web", "links", "--absolute", ScriptedPage},
          "file://" QUORVANE_WEBENGINE_TEST_DATA "/served.htm\nfile://" QUORVANE_WEBENGINE_TEST_DATA
@@ -96,13 +51,13 @@ TEST(WebEngineCommandTest, TheWebEngineReadsThePageAfterItsScripts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
-        const TCommandRun run = RunCommand(c.Args);
+        const TProgramRun run = RunProgram(c.Args);
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Out, c.Out);
         EXPECT_EQ(run.Err, c.Args[1] == "--engine" && c.Args[2] == "web" ? SandboxLine() : "");
     }
     // The text after the scripts, alert, confirm and prompt answered unseen.
-    const TCommandRun text = RunCommand({"html", "--engine", "web", "text", ScriptedPage});
+    const TProgramRun text = RunProgram({"html", "--engine", "web", "text", ScriptedPage});
     EXPECT_EQ(text.Status, 0) << text.Err;
     EXPECT_NE(text.Out.find("Text after scripts: false null\n"), std::string::npos) << text.Out;
 }
@@ -110,14 +65,15 @@ TEST(WebEngineCommandTest, TheWebEngineReadsThePageAfterItsScripts)
 TEST(WebEngineCommandTest, FailuresAndUsageErrorsKeepTheirStatuses)
 {
     const std::string missing = QUORVANE_WEBENGINE_TEST_DATA "/missing.html";
-    TCommandRun run = RunCommand({"html", "--engine", "web", "title", missing});
+    TProgramRun run = RunProgram({"html", "--engine", "web", "title", missing});
     EXPECT_EQ(run.Status, StatusHtmlLoadFailed);
     EXPECT_EQ(run.Err, SandboxLine() + "quorvane html: cannot load " + missing + ": No such file or directory\n");
-    run = RunCommand({"html", "--engine", "chrome", "title", ScriptedPage});
+    run = RunProgram({"html", "--engine", "chrome", "title", ScriptedPage});
     EXPECT_EQ(run.Status, ExitUsage);
     EXPECT_NE(run.Err.find("--engine"), std::string::npos) << run.Err;
     // The program without the web engine says so rather than read otherwise.
-    run = RunCommand({"html", "--engine", "web", "title", ScriptedPage}, [] {}, QUORVANE_HTML_PROGRAM);
+    run = RunProgram(
+        {"html", "--engine", "web", "title", ScriptedPage}, [] {}, QUORVANE_HTML_PROGRAM);
     EXPECT_EQ(run.Status, ExitUnavailable);
     EXPECT_EQ(run.Out, "");
 }
@@ -127,7 +83,7 @@ TEST(WebEngineCommandTest, NothingIsWrittenToTheUsersHome)
     const std::string home = ScratchPath("home");
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    const TCommandRun run = RunCommand({"html", "--engine", "web", "title", ScriptedPage}, [&home] {
+    const TProgramRun run = RunProgram({"html", "--engine", "web", "title", ScriptedPage}, [&home] {
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
@@ -153,7 +109,7 @@ TEST(WebEngineCommandTest, OnlyTheWebEngineLoadsQtWebEngine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Engine);
-        const TCommandRun run = RunCommand(c.Args, [] { setenv("LD_DEBUG", "libs", 1); });
+        const TProgramRun run = RunProgram(c.Args, [] { setenv("LD_DEBUG", "libs", 1); });
         EXPECT_EQ(run.Status, 0);
         ASSERT_NE(run.Err.find("libstdc++"), std::string::npos) << "the loader reported nothing";
         EXPECT_EQ(run.Err.find("libQt6WebEngineCore") != std::string::npos, c.Engine);
@@ -169,7 +125,8 @@ TEST(WebEngineCommandTest, WithoutTheWebEngineProgramTheCommandSaysWhereItComesF
     std::filesystem::create_directories(folder);
     const std::string alone = folder + "/quorvane";
     std::filesystem::copy_file(QUORVANE_PROGRAM, alone);
-    const TCommandRun run = RunCommand({"html", "--engine", "web", "title", ScriptedPage}, [] {}, alone);
+    const TProgramRun run = RunProgram(
+        {"html", "--engine", "web", "title", ScriptedPage}, [] {}, alone);
     EXPECT_EQ(run.Status, ExitUnavailable);
     EXPECT_EQ(run.Err, "quorvane html: cannot start quorvane-html-web (the web engine comes in the package "
                        "quorvane-webengine): No such file or directory\n");
