@@ -104,7 +104,13 @@ bool SignificantDigits(std::string_view number, char platform, std::string& digi
 
 std::string PowerOfTen(long long k)
 {
-    return k <= 14 ? "1" + std::string(static_cast<std::size_t>(k), '0') : "1E" + std::to_string(k);
+    // Appended, not concatenated: "1" + text trips GCC 12's -Wrestrict at -O3.
+    std::string power = k <= 14 ? "1" : "1E";
+    if (k <= 14)
+        power.append(static_cast<std::size_t>(k), '0');
+    else
+        power += std::to_string(k);
+    return power;
 }
 
 std::string Cut(std::string_view text)

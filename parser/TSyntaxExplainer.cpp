@@ -162,8 +162,11 @@ void TSyntaxExplainer::CheckWord(std::size_t i)
         std::vector<std::string_view> parts;
         SplitIntoNames(word, parts);
         std::string product;
-        for (const std::string_view part : parts)
-            product += (product.empty() ? "" : "*") + std::string(part);
+        for (const std::string_view part : parts) {
+            if (!product.empty())
+                product += '*';
+            product += part;
+        }
         FWordProblem[i] =
             AddAt(i,
                   "The name " + QuotedToken(i) + " is unknown; a product of names is written with \"*\", as in " +
