@@ -135,13 +135,26 @@ long double TParserPipeline::ExecuteGuarded(TParserUnit& unit, TStop& stop)
 
 long double TParserPipeline::Evaluate()
 {
+    // The unit and the decimal symbol take no floating-point arithmetic, so
+    // they come before the guard, which a prepared value does not need.
+    // The rest is a function of its own, so that this path saves no
+    // registers and sets up no frame.
+    TParserUnit& unit = FUnit();
+    if (unit.Built) {
+        InitLandDot();
+        if (const long double* value = KeepReadyConstant(unit))
+            return *value;
+    }
+    return EvaluateProgram(unit);
+}
+
+long double TParserPipeline::EvaluateProgram(TParserUnit& unit)
+{
+    if (!unit.Built)
+        SyntaxError();
     // The x87 alone, which is what a prepared program of x87 steps needs;
     // Execute sets up the rest where a run needs more.
     const TFloatControlGuard guard(TFloatUnits::X87);
-    TParserUnit& unit = FUnit();
-    if (!unit.Built)
-        SyntaxError();
-    InitLandDot();
     TStop stop = TStop::Done;
     const long double value = Execute(unit, stop);
     if (stop != TStop::Done)
@@ -151,11 +164,16 @@ long double TParserPipeline::Evaluate()
 
 bool TParserPipeline::TryEvaluate(long double& value)
 {
-    const TFloatControlGuard guard(TFloatUnits::X87);
+    // As in Evaluate.
     TParserUnit& unit = FUnit();
     if (!unit.Built)
         return false;
     InitLandDot();
+    if (const long double* constant = KeepReadyConstant(unit)) {
+        value = *constant;
+        return true;
+    }
+    const TFloatControlGuard guard(TFloatUnits::X87);
     return Evaluated(unit, value);
 }
 
@@ -242,6 +260,9 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
             cache.Values[slot] = FXValue;
     if (FStack.size() < code.StackDepth)
         FStack.resize(code.StackDepth);
+    cache.Single = code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)
+                       ? &cache.Values[code.Steps.front().First]
+                       : nullptr;
     return &code;
 }
 
