@@ -46,11 +46,14 @@ template <typename TLanes>
 
 /// One point. The accumulator stays in a register: an extended value
 /// written to memory and read back at once would cost a stall on every step.
-/// X operands read their slots, which hold the point's x.
+/// X operands read their slots, which hold the point's x, or where XApart
+/// the point's x at a place of its own: a block's points write no slot, so
+/// that no read waits for the write just before it.
+template <bool XApart>
 class TOneLane {
 public:
-    TOneLane(const long double* values, long double* stack, TStop beyond)
-        : FValues(values), FTop(stack), FBeyond(beyond)
+    TOneLane(const long double* values, long double* stack, TStop beyond, const long double* x = nullptr)
+        : FValues(values), FX(x), FTop(stack), FBeyond(beyond)
     {
     }
 
@@ -63,19 +66,19 @@ public:
         } else {
             long double f, s = 0;
             if constexpr (Shape == TShape::ValueValue) {
-                f = FValues[step.First];
-                s = FValues[step.Second];
+                f = Value(step.First, step.FirstIsX);
+                s = Value(step.Second, step.SecondIsX);
             } else if constexpr (Shape == TShape::AccValue) {
                 f = Acc;
-                s = FValues[step.Second];
+                s = Value(step.Second, step.SecondIsX);
             } else if constexpr (Shape == TShape::ValueAcc) {
-                f = FValues[step.First];
+                f = Value(step.First, step.FirstIsX);
                 s = Acc;
             } else if constexpr (Shape == TShape::AccPop) {
                 f = Acc;
                 s = *--FTop;
             } else if constexpr (Shape == TShape::Value) {
-                f = FValues[step.First];
+                f = Value(step.First, step.FirstIsX);
             } else {
                 f = Acc;
             }
@@ -98,7 +101,16 @@ public:
     TStop Stop = TStop::Done;
 
 private:
+    [[gnu::always_inline]] long double Value(std::uint32_t slot, bool isX) const
+    {
+        if constexpr (XApart)
+            return isX ? *FX : FValues[slot];
+        else
+            return FValues[slot];
+    }
+
     const long double* FValues;
+    const long double* FX;
     long double* FTop;
     TStop FBeyond;
 };
@@ -197,7 +209,21 @@ private:
 [[gnu::noinline]] inline long double RunOneLane(const TProgramCode& code, const long double* values,
                                                 long double* stack, TStop beyond, TStop& stop)
 {
-    TOneLane lane(values, stack, beyond);
+    TOneLane<false> lane(values, stack, beyond);
+    if (!RunCode(lane, code)) {
+        stop = lane.Stop;
+        return 0;
+    }
+    stop = Finished(lane.Acc);
+    return lane.Acc;
+}
+
+/// RunOneLane where the X operands read *x instead of their slots.
+[[gnu::noinline]] inline long double RunOneLaneAt(const TProgramCode& code, const long double* values,
+                                                  const long double* x, long double* stack, TStop beyond,
+                                                  TStop& stop)
+{
+    TOneLane<true> lane(values, stack, beyond, x);
     if (!RunCode(lane, code)) {
         stop = lane.Stop;
         return 0;
