@@ -135,16 +135,14 @@ long double TParserPipeline::ExecuteGuarded(TParserUnit& unit, TStop& stop)
 
 long double TParserPipeline::Evaluate()
 {
-    // The unit and the decimal symbol take no floating-point arithmetic, so
-    // they come before the guard, which a prepared value does not need.
-    // The rest is a function of its own, so that this path saves no
-    // registers and sets up no frame.
+    // A prepared value runs no floating-point instruction, so it needs no
+    // guard (KeepReadyConstant); it is taken where the decimal symbol is
+    // unchanged. The rest is a function of its own, so that this path
+    // saves few registers and sets up no frame.
     TParserUnit& unit = FUnit();
-    if (unit.Built) {
-        InitLandDot();
+    if (unit.Built && LandDotCurrent())
         if (const long double* value = KeepReadyConstant(unit))
             return *value;
-    }
     return EvaluateProgram(unit);
 }
 
@@ -152,6 +150,7 @@ long double TParserPipeline::EvaluateProgram(TParserUnit& unit)
 {
     if (!unit.Built)
         SyntaxError();
+    InitLandDot();
     // The x87 alone, which is what a prepared program of x87 steps needs;
     // Execute sets up the rest where a run needs more.
     const TFloatControlGuard guard(TFloatUnits::X87);

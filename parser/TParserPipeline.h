@@ -140,7 +140,7 @@ public:
     {
         // Inline, as every evaluation takes the decimal symbol afresh: most
         // find it unchanged.
-        if (FLandDotTaken != LandDotOverwritten && FLandDotTaken != static_cast<unsigned char>(DecimalSeparator()))
+        if (!LandDotCurrent())
             TakeDecimalSymbol();
     }
     std::string EntferneLeerzeichen(std::string text) const;
@@ -184,6 +184,11 @@ private:
     {
         ++counter;
         ++FChanges;
+    }
+    /// Whether InitLandDot would find the decimal symbol unchanged.
+    [[gnu::always_inline]] bool LandDotCurrent() const
+    {
+        return FLandDotTaken == LandDotOverwritten || FLandDotTaken == static_cast<unsigned char>(DecimalSeparator());
     }
     /// InitLandDot where the decimal symbol in effect may have changed.
     void TakeDecimalSymbol();
@@ -239,8 +244,8 @@ private:
         FResultPending = true;
         return value;
     }
-    /// Evaluate where the program is not a prepared value (KeepReadyConstant),
-    /// with the decimal symbol taken where the unit is built.
+    /// Evaluate where the program is not a prepared value (KeepReadyConstant)
+    /// or the decimal symbol is to be taken again.
     [[gnu::noinline]] long double EvaluateProgram(TParserUnit& unit);
     /// Runs the program once, with the decimal symbol already taken and the
     /// x87 set up: the value, which counts only where stop is Done (and
