@@ -115,7 +115,8 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
             // accumulator in a register.
             for (std::size_t l = 0; l < lanes; ++l)
                 values[end + l] =
-                    RunOneLaneAt(code, FCache.Values.data(), &rounded[l], FStack.data(), beyondPower, stops[l]);
+                    RunOneLaneAt(code, FCache.Values.data(), FCache.Whole.data(), &rounded[l], FStack.data(),
+                             beyondPower, stops[l]);
         }
         for (std::size_t l = 0; l < lanes; ++l)
             done[end + l] = stops[l] == TStop::Done;

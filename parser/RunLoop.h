@@ -11,6 +11,7 @@
 #include "platform/NumericEnvironment.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Qparser::Internal {
 
@@ -52,8 +53,9 @@ template <typename TLanes>
 template <bool XApart>
 class TOneLane {
 public:
-    TOneLane(const long double* values, long double* stack, TStop beyond, const long double* x = nullptr)
-        : FValues(values), FX(x), FTop(stack), FBeyond(beyond)
+    TOneLane(const long double* values, const std::uint8_t* whole, long double* stack, TStop beyond,
+             const long double* x = nullptr)
+        : FValues(values), FWhole(whole), FX(x), FTop(stack), FBeyond(beyond)
     {
     }
 
@@ -81,6 +83,19 @@ public:
                 f = Value(step.First, step.FirstIsX);
             } else {
                 f = Acc;
+            }
+            if constexpr (Op == TOpcode::Pow && (Shape == TShape::ValueValue || Shape == TShape::AccValue)) {
+                // An exponent that is a value and a whole number from 1 to 8
+                // passes PowStop's test (so only the base's is left) and
+                // makes PowValue square and multiply, as whole[slot] says.
+                if (const unsigned n = step.SecondIsX ? 0 : FWhole[step.Second]) {
+                    if (BeyondDoubleNearest(f)) {
+                        Stop = FBeyond;
+                        return false;
+                    }
+                    Acc = PowValueWhole(f, s, n);
+                    return true;
+                }
             }
             if constexpr (Calls(Op)) {
                 // The routine's value comes back in a register; nothing else
@@ -110,6 +125,7 @@ private:
     }
 
     const long double* FValues;
+    const std::uint8_t* FWhole;
     const long double* FX;
     long double* FTop;
     TStop FBeyond;
@@ -206,10 +222,12 @@ private:
 /// The steps of one point, in a function of their own: within a larger one
 /// the compiler keeps the accumulator in memory rather than in a register.
 /// The value comes back in a register as well; it counts where stop is Done.
+/// whole holds InlineExponent of the values that are a power's exponent.
 [[gnu::noinline]] inline long double RunOneLane(const TProgramCode& code, const long double* values,
-                                                long double* stack, TStop beyond, TStop& stop)
+                                                const std::uint8_t* whole, long double* stack, TStop beyond,
+                                                TStop& stop)
 {
-    TOneLane<false> lane(values, stack, beyond);
+    TOneLane<false> lane(values, whole, stack, beyond);
     if (!RunCode(lane, code)) {
         stop = lane.Stop;
         return 0;
@@ -220,10 +238,10 @@ private:
 
 /// RunOneLane where the X operands read *x instead of their slots.
 [[gnu::noinline]] inline long double RunOneLaneAt(const TProgramCode& code, const long double* values,
-                                                  const long double* x, long double* stack, TStop beyond,
-                                                  TStop& stop)
+                                                  const std::uint8_t* whole, const long double* x,
+                                                  long double* stack, TStop beyond, TStop& stop)
 {
-    TOneLane<true> lane(values, stack, beyond, x);
+    TOneLane<true> lane(values, whole, stack, beyond, x);
     if (!RunCode(lane, code)) {
         stop = lane.Stop;
         return 0;

@@ -87,7 +87,7 @@ bool TParserPipeline::CreateTree()
 // value, not through memory, so that it can stay in a register.
 [[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
 {
-    const long double value = RunOneLane(code, FCache.Values.data(), FStack.data(),
+    const long double value = RunOneLane(code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
                                          FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
     if (stop == TStop::Done)
         KeepResult(value);
@@ -106,7 +106,7 @@ bool TParserPipeline::CreateTree()
         const TStep& first = code->Steps.front();
         const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
                                       ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
-                                      : RunOneLane(*code, FCache.Values.data(), FStack.data(),
+                                      : RunOneLane(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
                                                    FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
         if (stop == TStop::Done) {
             FResult = value;
@@ -215,6 +215,7 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
         cache.Values.resize(operands + program.Constants.size());
         std::copy(program.Constants.begin(), program.Constants.end(), cache.Values.begin() + operands);
         cache.Known.assign(operands, 0);
+        cache.Whole.assign(cache.Values.size(), 0);
         cache.Ready = false;
         cache.Changes = 0;
     } else {
@@ -259,6 +260,8 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
             cache.Values[slot] = FXValue;
     if (FStack.size() < code.StackDepth)
         FStack.resize(code.StackDepth);
+    for (std::uint32_t slot : code.Exponents)
+        cache.Whole[slot] = static_cast<std::uint8_t>(InlineExponent(cache.Values[slot]));
     cache.Single = code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)
                        ? &cache.Values[code.Steps.front().First]
                        : nullptr;

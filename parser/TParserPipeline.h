@@ -350,6 +350,9 @@ private:
         const long double* Single = nullptr;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
+        /// InlineExponent of the values of the form's Exponents (0 in
+        /// every other slot), set with each run that PrepareRun prepares.
+        std::vector<std::uint8_t> Whole;
     } FCache;
     std::vector<long double> FStack;
     std::string FScratch;

@@ -136,6 +136,8 @@ struct TStep {
 struct TProgramCode {
     std::vector<TStep> Steps;
     std::vector<std::uint32_t> Slots;
+    /// The value slots that are the exponent of a power, other than X's.
+    std::vector<std::uint32_t> Exponents;
     std::size_t StackDepth = 0;
     /// Whether the steps run on the x87 alone: none calls the sine, cosine
     /// or tangent, whose argument reduction computes in SSE arithmetic and

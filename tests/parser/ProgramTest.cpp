@@ -394,6 +394,42 @@ TEST_F(ParserTest, PreparedValuesAsTheTree)
     }
 }
 
+TEST_F(ParserTest, PowersOfValueExponentsAsTheTree)
+{
+    // A power whose exponent is a value keeps what that value means for the
+    // power (a whole number from 1 to 8 once rounded to double, or not) from
+    // one run to the next; against the tree walk, over bases inside and
+    // outside the range of the inline powers, and exponents that round to a
+    // whole number, lie beyond the double range or are x.
+    std::mt19937_64 random(29);
+    const char* const expressions[] = {"x^2+3*x-5", "x^a", "(x-1)^a/x", "a^x", "x^a^2", "x^8*x^1", "2^a"};
+    const char* const exponents[] = {"1",   "2", "8", "9", "0", "0.5", "-2", "2.0000000000000000001", "7.9999999999999999999",
+                                     "1E400", "x", "abc"};
+    int evaluations = 0;
+    for (int round = 0; evaluations < 1000000; ++round) {
+        Parser.SetExpression(expressions[round % std::size(expressions)]);
+        ASSERT_TRUE(Parser.CreateTree());
+        for (int i = 0; i < 50; ++i, evaluations += 2) {
+            if (i % 5 == 0) // the exponent changes under a prepared program too
+                Parser.SetA(exponents[random() % std::size(exponents)]);
+            char x[64];
+            if (random() % 4 == 0)
+                std::snprintf(x, sizeof x, "%d", static_cast<int>(random() % 41) - 20);
+            else
+                std::snprintf(x, sizeof x, "%.21Lg",
+                              std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 400) - 250) *
+                                  (random() % 2 ? 1 : -1));
+            Parser.SetX(x);
+            const std::string expected = ByTree(Parser);
+            const std::string first = ByProgram(Parser);  // prepares the run
+            const std::string second = ByProgram(Parser); // runs it as prepared
+            if (first != expected || second != expected)
+                FAIL() << Parser.Expression() << " with x " << x << ", a " << Parser.A() << ": " << first << ", "
+                       << second << " instead of " << expected;
+        }
+    }
+}
+
 TEST_F(ParserTest, BlocksOfPowersAsOneByOne)
 {
     // A block whose powers have a whole exponent up to 8 runs its points one
