@@ -24,6 +24,8 @@ QUORVANE_EXPORT long double Power(double x, double y);
 // the same value (a product with 1 is exact), one multiplication sooner.
 inline long double WholePower(long double base, std::uint64_t n)
 {
+    if (n == 0)
+        return 1;
     while ((n & 1) == 0) {
         base *= base;
         n >>= 1;
