@@ -89,10 +89,10 @@ void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
     program.Constants.clear();
     program.VariableOperands.clear();
     program.XOperands.clear();
+    program.Exponents.clear();
     for (TProgramCode* code : {&program.Plain, &program.Folded}) {
         code->Steps.clear();
         code->Slots.clear();
-        code->Exponents.clear();
         code->StackDepth = 0;
         code->X87Only = true;
         code->CallsLibrary = false;
@@ -142,7 +142,7 @@ void TCompiler::Make(const Tree& root, bool fold, TProgram& program, TProgramCod
         const bool valueExponent = step.Code == Dispatch(TOpcode::Pow, TShape::ValueValue) ||
                                    step.Code == Dispatch(TOpcode::Pow, TShape::AccValue);
         if (valueExponent && !step.SecondIsX)
-            code.Exponents.push_back(step.Second);
+            program.Exponents.push_back(step.Second);
     }
     for (std::uint32_t& slot : code.Slots)
         slot = placed(slot);

@@ -260,7 +260,7 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
             cache.Values[slot] = FXValue;
     if (FStack.size() < code.StackDepth)
         FStack.resize(code.StackDepth);
-    for (std::uint32_t slot : code.Exponents)
+    for (std::uint32_t slot : program.Exponents)
         cache.Whole[slot] = static_cast<std::uint8_t>(InlineExponent(cache.Values[slot]));
     cache.Single = code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)
                        ? &cache.Values[code.Steps.front().First]

@@ -350,7 +350,7 @@ private:
         const long double* Single = nullptr;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
-        /// InlineExponent of the values of the form's Exponents (0 in
+        /// InlineExponent of the values of the program's Exponents (0 in
         /// every other slot), set with each run that PrepareRun prepares.
         std::vector<std::uint8_t> Whole;
     } FCache;

@@ -136,8 +136,6 @@ struct TStep {
 struct TProgramCode {
     std::vector<TStep> Steps;
     std::vector<std::uint32_t> Slots;
-    /// The value slots that are the exponent of a power, other than X's.
-    std::vector<std::uint32_t> Exponents;
     std::size_t StackDepth = 0;
     /// Whether the steps run on the x87 alone: none calls the sine, cosine
     /// or tangent, whose argument reduction computes in SSE arithmetic and
@@ -164,6 +162,10 @@ struct QUORVANE_EXPORT TProgram {
     /// the name of another variable), and of those the ones that name X.
     std::vector<std::uint32_t> VariableOperands;
     std::vector<std::uint32_t> XOperands;
+    /// The value slots that are the exponent of a power in either form,
+    /// other than X's. (The program's own list, which keeps its memory from
+    /// one tree to the next, while the two forms trade places.)
+    std::vector<std::uint32_t> Exponents;
     TProgramCode Plain;
     TProgramCode Folded;
     /// Whether anything was folded; where nothing was, Plain is the one form.
