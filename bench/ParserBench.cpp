@@ -9,8 +9,9 @@
 //   through SetX and Evaluate with a new x text each time (BM_SetXEvaluate,
 //   paired with BM_HandWrittenRing on the same x values), through the
 //   drawing's path that sets x as a value, a block of points at a time
-//   (BM_PointsInBlocks, paired with BM_HandWrittenFastRounded on the same
-//   rounded x values), and through muparser (BM_MuParser);
+//   (BM_PointsInBlocks, paired with BM_HandWrittenFastRing on the same
+//   x values; BM_RoundXRing is the rounding of x that a point adds), and
+//   through muparser (BM_MuParser);
 // - tree construction of long chains with the peak memory it takes, and the
 //   heap allocations of building a short text once the buffers are grown;
 // - a typical expression end to end, and one text-to-number conversion.
@@ -518,6 +519,24 @@ void BM_PointsInBlocks(benchmark::State& state, const TCase& c)
     state.counters["PerPoint"] = benchmark::Counter(Block, benchmark::Counter::kIsIterationInvariantRate |
                                                                benchmark::Counter::kInvert);
 }
+
+// What a block's point does for x beyond the hand-written function: x
+// rounded to the parser's precision (8 decimals), as its text would read,
+// on the ring's x values. The hand-written functions take x as it is.
+void BM_RoundXRing(benchmark::State& state)
+{
+    const std::vector<long double>& values = RingValues();
+    const TFloatControlGuard guard;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        long double rounded;
+        if (!TryRoundToDecimalsHeld(values[i], 8, rounded))
+            rounded = RoundToDecimals(values[i], 8);
+        benchmark::DoNotOptimize(rounded);
+        i = (i + 1) % RingSize;
+    }
+}
+BENCHMARK(BM_RoundXRing);
 
 void BM_SetXEvaluate(benchmark::State& state, const TCase& c)
 {

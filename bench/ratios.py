@@ -8,6 +8,7 @@ and under load:
   Evaluate (value) / fast          BM_EvaluateValue/En / BM_HandWrittenFast/En
   (SetX + Evaluate) / hand-written BM_SetXEvaluate/En  / BM_HandWrittenRing/En
   point in a block - fast          BM_PointsInBlocks/En PerPoint - BM_HandWrittenFastRing/En
+                                   (and BM_RoundXRing, the rounding of x a point adds)
   muparser / hand-written          BM_MuParser/En      / BM_HandWritten/En
   Evaluate (value) / muparser      BM_EvaluateValue/En / BM_MuParser/En
   drawing / FillRect               BM_DrawSine         / BM_FillRect
@@ -148,6 +149,9 @@ def table(runs, fits):
             point = runs[block]["PerPoint"] * 1e9  # the counter is in seconds
             rows.append((f"point in a block (SetXValue + evaluation) - fast hand-written, {case}",
                          f"{point - time_ns(runs[hand]):.1f} ns", f"{ns(point)} - {ns(time_ns(runs[hand]))}"))
+    if "BM_RoundXRing" in runs:
+        rows.append(("x rounded to 8 decimals, per point (in the block's points, not in the hand-written)",
+                     ns(time_ns(runs["BM_RoundXRing"])), "BM_RoundXRing"))
     for case in CASES:
         over, under = f"BM_SetXEvaluate/{case}", f"BM_HandWrittenRing/{case}"
         ratio(f"(SetX + Evaluate) / hand-written, {case}", over, under)

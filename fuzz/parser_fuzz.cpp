@@ -1,9 +1,9 @@
 // Feeds arbitrary expression and variable texts to CreateTree and Evaluate,
 // and compares the fast paths with the plain ones: the linear tree
 // construction with MakeTree, the program with the walk of the tree (also
-// under other decimal settings, which folded numbers must follow), the
-// evaluation of a block of points with the points one by one, and the number
-// test with its round trip.
+// under other decimal settings, which folded numbers must follow, and run
+// again as prepared), the evaluation of a block of points with the points
+// one by one, and the number test with its round trip.
 // Input layout: one settings byte, then the expression, X, A, B, C, D and the
 // decimal symbol override, separated by newlines.
 #include "parser/Operands.h"
@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    if (byProgram != ByTree(parser))
+    // Again with nothing changed, the run as prepared (a program of one
+    // value is copied out without a run).
+    if (byProgram != ByTree(parser) || ByProgram(parser) != byProgram)
         __builtin_trap();
 
     // More points than a block runs at once, ending before an x beyond the
@@ -139,6 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     if (parser.X() != single.X() || parser.ErgebnisString() != single.ErgebnisString())
+        __builtin_trap();
+    // X as the block left it, prepared and then as prepared.
+    const std::string afterBlock = ByTree(parser);
+    if (ByProgram(parser) != afterBlock || ByProgram(parser) != afterBlock)
         __builtin_trap();
 
     // The same tree under other decimal settings: folded numbers must read

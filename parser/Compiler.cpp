@@ -89,6 +89,7 @@ void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
     program.Constants.clear();
     program.VariableOperands.clear();
     program.XOperands.clear();
+    program.Exponents.clear();
     for (TProgramCode* code : {&program.Plain, &program.Folded}) {
         code->Steps.clear();
         code->Slots.clear();
@@ -138,6 +139,10 @@ void TCompiler::Make(const Tree& root, bool fold, TProgram& program, TProgramCod
     for (TStep& step : code.Steps) {
         step.First = placed(step.First);
         step.Second = placed(step.Second);
+        const bool valueExponent = step.Code == Dispatch(TOpcode::Pow, TShape::ValueValue) ||
+                                   step.Code == Dispatch(TOpcode::Pow, TShape::AccValue);
+        if (valueExponent && !step.SecondIsX)
+            program.Exponents.push_back(step.Second);
     }
     for (std::uint32_t& slot : code.Slots)
         slot = placed(slot);

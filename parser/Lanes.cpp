@@ -8,6 +8,33 @@
 
 using namespace Qparser::Internal;
 
+namespace {
+
+/// Whether the steps call a routine of the maths library with the operand
+/// values they read: a sine, cosine, tangent or logarithm does, and a power
+/// unless its exponent is a value (not X) that PowValue raises to itself, a
+/// whole number from 1 to 8. Only the speed depends on it: both ways of
+/// running a block's points give each point what a call of its own gives.
+bool CallsRoutines(const TProgramCode& code, const long double* values)
+{
+    for (const TStep& step : code.Steps) {
+        const auto op = static_cast<TOpcode>(step.Code / ShapeCount);
+        const auto shape = static_cast<TShape>(step.Code % ShapeCount);
+        if (op == TOpcode::Sin || op == TOpcode::Cos || op == TOpcode::Tan || op == TOpcode::Ln || op == TOpcode::Lg)
+            return true;
+        if (op != TOpcode::Pow)
+            continue;
+        if ((shape != TShape::ValueValue && shape != TShape::AccValue) || step.SecondIsX)
+            return true;
+        const long double exponent = values[step.Second];
+        if (!(exponent >= 1 && exponent <= 8 && NearestIntegral(exponent) == exponent))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t count, long double* values, bool* done)
 {
     const TFloatControlGuard guard;
@@ -44,7 +71,8 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     // The first point has brought the operand cache up to date; while X is
     // kept as a value, the later points change only that value. Where the
     // program calls the maths library they run a lane apiece, a step across
-    // all of them at a time (TManyLanes), and otherwise one after another.
+    // all of them at a time (TManyLanes), and otherwise one after another
+    // (a small whole power is computed inline, so it calls nothing).
     // Either way each point does what a call of its own would do, so the
     // values and stops are the same.
     constexpr std::size_t Lanes = TManyLanes::MaxLanes;
@@ -52,6 +80,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     if (FStack.size() < code.StackDepth * Lanes)
         FStack.resize(code.StackDepth * Lanes);
     const TStop beyondPower = FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow;
+    const bool inLanes = code.CallsLibrary && CallsRoutines(code, FCache.Values.data());
     long double rounded[Lanes];
     TStop stops[Lanes];
     // The points end before the first x beyond the double range, which
@@ -74,7 +103,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
         }
         if (lanes == 0)
             break;
-        if (code.CallsLibrary) {
+        if (inLanes) {
             TManyLanes many(FCache.Values.data(), rounded, lanes, &values[end], FStack.data(), stops, beyondPower);
             if (RunCode(many, code))
                 for (std::size_t l = 0; l < lanes; ++l)
@@ -84,12 +113,10 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
             // Without library calls there is nothing to gain from calls in a
             // row: the points run one after another, each with its
             // accumulator in a register.
-            long double* const slots = FCache.Values.data();
-            for (std::size_t l = 0; l < lanes; ++l) {
-                for (std::uint32_t slot : unit.Program.XOperands)
-                    slots[slot] = rounded[l];
-                values[end + l] = RunOneLane(code, slots, FStack.data(), beyondPower, stops[l]);
-            }
+            for (std::size_t l = 0; l < lanes; ++l)
+                values[end + l] =
+                    RunOneLaneAt(code, FCache.Values.data(), FCache.Whole.data(), &rounded[l], FStack.data(),
+                             beyondPower, stops[l]);
         }
         for (std::size_t l = 0; l < lanes; ++l)
             done[end + l] = stops[l] == TStop::Done;

@@ -105,6 +105,21 @@ inline long double Remainder(long double a, long double b)
 // The operations that call a routine come as their checks (the stop, or
 // Done) and their value, so that the run loop calls the routine itself.
 
+/// v rounded to double (round to nearest under the guard), as an extended
+/// value: static_cast<double>(v) without the copy into an SSE register and
+/// back that the compiler makes of it, which lies on the path to the power.
+[[gnu::always_inline]] inline long double ThroughDouble(long double v)
+{
+#if defined(__x86_64__)
+    long double r;
+    double memory;
+    asm("fstpl %1\n\tfldl %1" : "=t"(r), "=m"(memory) : "0"(v));
+    return r;
+#else
+    return static_cast<double>(v);
+#endif
+}
+
 /// f to the power s, both rounded to double; an operand beyond the double
 /// range stops with beyond (the component's own message, or the plain
 /// overflow of the plot's parser).
@@ -112,15 +127,30 @@ inline long double Remainder(long double a, long double b)
 {
     return BeyondDoubleNearest(f) || BeyondDoubleNearest(s) ? beyond : TStop::Done;
 }
-[[gnu::always_inline]] inline long double PowValue(long double f, long double s)
+/// The whole exponent from 1 to 8 that PowValue computes inline for an
+/// exponent s (once rounded to double), or 0 where it calls Power. A power
+/// whose exponent is a value keeps it for every run (TOneLane).
+[[gnu::always_inline]] inline unsigned InlineExponent(long double s)
+{
+    const long double y = ThroughDouble(s);
+    return y >= 1 && y <= 8 && NearestIntegral(y) == y ? static_cast<unsigned>(NearestInt64(y)) : 0;
+}
+/// PowValue for an exponent s whose InlineExponent is n, not 0.
+[[gnu::always_inline]] inline long double PowValueWhole(long double f, long double s, unsigned n)
 {
     // A whole power from 1 to 8 of a base from 2^-100 to 2^100 inline: the
     // same products as Power's square and multiply, whose range test holds
     // for these without the logarithm (8 * 101 * ln 2 < 709).
-    const long double x = static_cast<double>(f), y = static_cast<double>(s);
+    const long double x = ThroughDouble(f);
     const long double magnitude = std::fabs(x);
-    if (y >= 1 && y <= 8 && NearestIntegral(y) == y && magnitude >= 0x1p-100L && magnitude < 0x1p100L)
-        return WholePower(x, static_cast<std::uint64_t>(NearestInt64(y)));
+    if (magnitude >= 0x1p-100L && magnitude < 0x1p100L)
+        return WholePower(x, n);
+    return Power(static_cast<double>(f), static_cast<double>(s));
+}
+[[gnu::always_inline]] inline long double PowValue(long double f, long double s)
+{
+    if (const unsigned n = InlineExponent(s))
+        return PowValueWhole(f, s, n);
     return Power(static_cast<double>(f), static_cast<double>(s));
 }
 

@@ -32,6 +32,32 @@ struct QUORVANE_EXPORT TParserUnit {
     Qparser::Internal::TCompiler Compiler;
 };
 
+/// Makes the calling thread's unit of a parser class (ThreadUnit).
+template <typename TClass>
+[[gnu::noinline]] TParserUnit& MakeThreadUnit(TParserUnit*& current)
+{
+    thread_local TParserUnit unit(TClass::Root());
+    current = &unit;
+    return unit;
+}
+
+/// The calling thread's unit of one parser class: Root() names the
+/// thread's tree of the class (a thread_local made before the unit, which
+/// therefore outlives it, so the unit can release the last tree when the
+/// thread ends). The unit is made at the thread's first use.
+//
+// Every evaluation looks its unit up, so the common case is a load of a
+// thread-local pointer and a test; a thread_local object of its own would
+// test its guard and keep the registers of its construction on that path.
+template <typename TClass>
+TParserUnit& ThreadUnit()
+{
+    static constinit thread_local TParserUnit* current = nullptr;
+    if (current) [[likely]]
+        return *current;
+    return MakeThreadUnit<TClass>(current);
+}
+
 /// A program generation no other program of the process has had, on any
 /// thread: a parser handed from one thread to another must not take its
 /// cached operand values for those of the other thread's program.

@@ -11,6 +11,7 @@
 #include "platform/NumericEnvironment.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Qparser::Internal {
 
@@ -46,11 +47,15 @@ template <typename TLanes>
 
 /// One point. The accumulator stays in a register: an extended value
 /// written to memory and read back at once would cost a stall on every step.
-/// X operands read their slots, which hold the point's x.
+/// X operands read their slots, which hold the point's x, or where XApart
+/// the point's x at a place of its own: a block's points write no slot, so
+/// that no read waits for the write just before it.
+template <bool XApart>
 class TOneLane {
 public:
-    TOneLane(const long double* values, long double* stack, TStop beyond)
-        : FValues(values), FTop(stack), FBeyond(beyond)
+    TOneLane(const long double* values, const std::uint8_t* whole, long double* stack, TStop beyond,
+             const long double* x = nullptr)
+        : FValues(values), FWhole(whole), FX(x), FTop(stack), FBeyond(beyond)
     {
     }
 
@@ -63,21 +68,34 @@ public:
         } else {
             long double f, s = 0;
             if constexpr (Shape == TShape::ValueValue) {
-                f = FValues[step.First];
-                s = FValues[step.Second];
+                f = Value(step.First, step.FirstIsX);
+                s = Value(step.Second, step.SecondIsX);
             } else if constexpr (Shape == TShape::AccValue) {
                 f = Acc;
-                s = FValues[step.Second];
+                s = Value(step.Second, step.SecondIsX);
             } else if constexpr (Shape == TShape::ValueAcc) {
-                f = FValues[step.First];
+                f = Value(step.First, step.FirstIsX);
                 s = Acc;
             } else if constexpr (Shape == TShape::AccPop) {
                 f = Acc;
                 s = *--FTop;
             } else if constexpr (Shape == TShape::Value) {
-                f = FValues[step.First];
+                f = Value(step.First, step.FirstIsX);
             } else {
                 f = Acc;
+            }
+            if constexpr (Op == TOpcode::Pow && (Shape == TShape::ValueValue || Shape == TShape::AccValue)) {
+                // An exponent that is a value and a whole number from 1 to 8
+                // passes PowStop's test (so only the base's is left) and
+                // makes PowValue square and multiply, as whole[slot] says.
+                if (const unsigned n = step.SecondIsX ? 0 : FWhole[step.Second]) {
+                    if (BeyondDoubleNearest(f)) {
+                        Stop = FBeyond;
+                        return false;
+                    }
+                    Acc = PowValueWhole(f, s, n);
+                    return true;
+                }
             }
             if constexpr (Calls(Op)) {
                 // The routine's value comes back in a register; nothing else
@@ -98,7 +116,17 @@ public:
     TStop Stop = TStop::Done;
 
 private:
+    [[gnu::always_inline]] long double Value(std::uint32_t slot, bool isX) const
+    {
+        if constexpr (XApart)
+            return isX ? *FX : FValues[slot];
+        else
+            return FValues[slot];
+    }
+
     const long double* FValues;
+    const std::uint8_t* FWhole;
+    const long double* FX;
     long double* FTop;
     TStop FBeyond;
 };
@@ -194,10 +222,26 @@ private:
 /// The steps of one point, in a function of their own: within a larger one
 /// the compiler keeps the accumulator in memory rather than in a register.
 /// The value comes back in a register as well; it counts where stop is Done.
+/// whole holds InlineExponent of the values that are a power's exponent.
 [[gnu::noinline]] inline long double RunOneLane(const TProgramCode& code, const long double* values,
-                                                long double* stack, TStop beyond, TStop& stop)
+                                                const std::uint8_t* whole, long double* stack, TStop beyond,
+                                                TStop& stop)
 {
-    TOneLane lane(values, stack, beyond);
+    TOneLane<false> lane(values, whole, stack, beyond);
+    if (!RunCode(lane, code)) {
+        stop = lane.Stop;
+        return 0;
+    }
+    stop = Finished(lane.Acc);
+    return lane.Acc;
+}
+
+/// RunOneLane where the X operands read *x instead of their slots.
+[[gnu::noinline]] inline long double RunOneLaneAt(const TProgramCode& code, const long double* values,
+                                                  const std::uint8_t* whole, const long double* x,
+                                                  long double* stack, TStop beyond, TStop& stop)
+{
+    TOneLane<true> lane(values, whole, stack, beyond, x);
     if (!RunCode(lane, code)) {
         stop = lane.Stop;
         return 0;

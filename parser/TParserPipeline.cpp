@@ -87,7 +87,7 @@ bool TParserPipeline::CreateTree()
 // value, not through memory, so that it can stay in a register.
 [[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
 {
-    const long double value = RunOneLane(code, FCache.Values.data(), FStack.data(),
+    const long double value = RunOneLane(code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
                                          FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
     if (stop == TStop::Done)
         KeepResult(value);
@@ -106,7 +106,7 @@ bool TParserPipeline::CreateTree()
         const TStep& first = code->Steps.front();
         const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
                                       ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
-                                      : RunOneLane(*code, FCache.Values.data(), FStack.data(),
+                                      : RunOneLane(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
                                                    FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
         if (stop == TStop::Done) {
             FResult = value;
@@ -135,13 +135,25 @@ long double TParserPipeline::ExecuteGuarded(TParserUnit& unit, TStop& stop)
 
 long double TParserPipeline::Evaluate()
 {
-    // The x87 alone, which is what a prepared program of x87 steps needs;
-    // Execute sets up the rest where a run needs more.
-    const TFloatControlGuard guard(TFloatUnits::X87);
+    // A prepared value runs no floating-point instruction, so it needs no
+    // guard (KeepReadyConstant); it is taken where the decimal symbol is
+    // unchanged. The rest is a function of its own, so that this path
+    // saves few registers and sets up no frame.
     TParserUnit& unit = FUnit();
+    if (unit.Built && LandDotCurrent())
+        if (const long double* value = KeepReadyConstant(unit))
+            return *value;
+    return EvaluateProgram(unit);
+}
+
+long double TParserPipeline::EvaluateProgram(TParserUnit& unit)
+{
     if (!unit.Built)
         SyntaxError();
     InitLandDot();
+    // The x87 alone, which is what a prepared program of x87 steps needs;
+    // Execute sets up the rest where a run needs more.
+    const TFloatControlGuard guard(TFloatUnits::X87);
     TStop stop = TStop::Done;
     const long double value = Execute(unit, stop);
     if (stop != TStop::Done)
@@ -151,11 +163,16 @@ long double TParserPipeline::Evaluate()
 
 bool TParserPipeline::TryEvaluate(long double& value)
 {
-    const TFloatControlGuard guard(TFloatUnits::X87);
+    // As in Evaluate.
     TParserUnit& unit = FUnit();
     if (!unit.Built)
         return false;
     InitLandDot();
+    if (const long double* constant = KeepReadyConstant(unit)) {
+        value = *constant;
+        return true;
+    }
+    const TFloatControlGuard guard(TFloatUnits::X87);
     return Evaluated(unit, value);
 }
 
@@ -198,6 +215,7 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
         cache.Values.resize(operands + program.Constants.size());
         std::copy(program.Constants.begin(), program.Constants.end(), cache.Values.begin() + operands);
         cache.Known.assign(operands, 0);
+        cache.Whole.assign(cache.Values.size(), 0);
         cache.Ready = false;
         cache.Changes = 0;
     } else {
@@ -242,6 +260,11 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
             cache.Values[slot] = FXValue;
     if (FStack.size() < code.StackDepth)
         FStack.resize(code.StackDepth);
+    for (std::uint32_t slot : program.Exponents)
+        cache.Whole[slot] = static_cast<std::uint8_t>(InlineExponent(cache.Values[slot]));
+    cache.Single = code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)
+                       ? &cache.Values[code.Steps.front().First]
+                       : nullptr;
     return &code;
 }
 

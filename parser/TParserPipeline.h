@@ -20,6 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,7 +140,7 @@ public:
     {
         // Inline, as every evaluation takes the decimal symbol afresh: most
         // find it unchanged.
-        if (FLandDotTaken != LandDotOverwritten && FLandDotTaken != static_cast<unsigned char>(DecimalSeparator()))
+        if (!LandDotCurrent())
             TakeDecimalSymbol();
     }
     std::string EntferneLeerzeichen(std::string text) const;
@@ -183,6 +185,11 @@ private:
         ++counter;
         ++FChanges;
     }
+    /// Whether InitLandDot would find the decimal symbol unchanged.
+    [[gnu::always_inline]] bool LandDotCurrent() const
+    {
+        return FLandDotTaken == LandDotOverwritten || FLandDotTaken == static_cast<unsigned char>(DecimalSeparator());
+    }
     /// InitLandDot where the decimal symbol in effect may have changed.
     void TakeDecimalSymbol();
     /// The text an operand stands for once the variables are substituted,
@@ -208,6 +215,38 @@ private:
             return nullptr;
         return cache.Folds ? &program.Folded : &program.Plain;
     }
+    /// Where the prepared program is one value (a folded constant, or a
+    /// tree that is one operand) and nothing changed since it was prepared:
+    /// makes that value the result and gives its slot; nullptr where the
+    /// run needs more (and then nothing is changed).
+    //
+    // Such a run does no arithmetic: it copies bits, and the check that
+    // ends every run (Finished) is decided on the exponent's bits for any
+    // value below 2^1023, far inside the double range; the rest take the
+    // full path. No floating-point instruction runs, so the settings of the
+    // x87 play no part and it needs no TFloatControlGuard.
+    const long double* KeepReadyConstant(const TParserUnit& unit)
+    {
+        const TOperandCache& cache = FCache;
+        if (cache.Generation != unit.Program.Generation || cache.Changes != FChanges || !cache.Single ||
+            FResultLandDot.Version != FLandDotVersion)
+            return nullptr;
+        const long double* value = cache.Single;
+        static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,
+                      "the x87 extended format: a 64-bit significand, then sign and exponent");
+        std::uint16_t signAndExponent;
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(value) + 8, sizeof signAndExponent);
+        constexpr std::uint16_t exponentOf2To1023 = 16383 + 1023;
+        if ((signAndExponent & 0x7FFF) >= exponentOf2To1023)
+            return nullptr;
+        std::memcpy(&FResult, value, sizeof FResult);
+        FResultPrecision = FPrecision;
+        FResultPending = true;
+        return value;
+    }
+    /// Evaluate where the program is not a prepared value (KeepReadyConstant)
+    /// or the decimal symbol is to be taken again.
+    [[gnu::noinline]] long double EvaluateProgram(TParserUnit& unit);
     /// Runs the program once, with the decimal symbol already taken and the
     /// x87 set up: the value, which counts only where stop is Done (and
     /// then becomes the result).
@@ -305,8 +344,15 @@ private:
         bool Ready = false;
         /// FChanges when the cache became ready; 0 while it is not.
         std::uint64_t Changes = 0;
+        /// Where the form to run is one value, its slot; nullptr otherwise.
+        /// Set with each run that PrepareRun prepares, so it counts only
+        /// while Changes does.
+        const long double* Single = nullptr;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
+        /// InlineExponent of the values of the program's Exponents (0 in
+        /// every other slot), set with each run that PrepareRun prepares.
+        std::vector<std::uint8_t> Whole;
     } FCache;
     std::vector<long double> FStack;
     std::string FScratch;

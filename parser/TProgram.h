@@ -162,6 +162,10 @@ struct QUORVANE_EXPORT TProgram {
     /// the name of another variable), and of those the ones that name X.
     std::vector<std::uint32_t> VariableOperands;
     std::vector<std::uint32_t> XOperands;
+    /// The value slots that are the exponent of a power in either form,
+    /// other than X's. (The program's own list, which keeps its memory from
+    /// one tree to the next, while the two forms trade places.)
+    std::vector<std::uint32_t> Exponents;
     TProgramCode Plain;
     TProgramCode Folded;
     /// Whether anything was folded; where nothing was, Plain is the one form.

@@ -6,14 +6,12 @@ thread_local Tree SharedTree;
 
 namespace {
 
-// The calling thread's state of the parser unit, made at its first use. It
-// refers to SharedTree, which is therefore made before it and outlives it,
-// so the unit can release the last tree when the thread ends.
-TParserUnit& ParserUnit()
-{
-    thread_local TParserUnit unit(SharedTree);
-    return unit;
-}
+// The unit of TQParser, whose tree is SharedTree.
+struct TQParserUnit {
+    static Tree& Root() { return SharedTree; }
+};
+
+TParserUnit& ParserUnit() { return ThreadUnit<TQParserUnit>(); }
 
 } // namespace
 

@@ -19,17 +19,24 @@ QUORVANE_EXPORT long double Power(double x, double y);
 /// base to the power n by square and multiply in extended precision, the
 /// products Power takes for a whole exponent n >= 1 once its range test
 /// holds. Inline, for callers that compute small powers themselves.
+//
+// The result starts as the first power it takes rather than as 1 times it:
+// the same value (a product with 1 is exact), one multiplication sooner.
 inline long double WholePower(long double base, std::uint64_t n)
 {
-    long double result = 1;
-    while (true) {
+    if (n == 0)
+        return 1;
+    while ((n & 1) == 0) {
+        base *= base;
+        n >>= 1;
+    }
+    long double result = base;
+    while ((n >>= 1) != 0) {
+        base *= base;
         if (n & 1)
             result *= base;
-        n >>= 1;
-        if (n == 0)
-            return result;
-        base *= base;
     }
+    return result;
 }
 
 /// Power by the plain tests on doubles and a logarithm for every range

@@ -6,13 +6,12 @@ thread_local Tree SharedTree;
 
 namespace {
 
-// The calling thread's state of the plot unit, made at its first use after
-// the unit's SharedTree, which it releases when the thread ends.
-TParserUnit& PlotUnit()
-{
-    thread_local TParserUnit unit(Qgraphics::SharedTree);
-    return unit;
-}
+// The plot unit, whose tree is Qgraphics::SharedTree.
+struct TPlotUnit {
+    static Tree& Root() { return Qgraphics::SharedTree; }
+};
+
+TParserUnit& PlotUnit() { return ThreadUnit<TPlotUnit>(); }
 
 } // namespace
 

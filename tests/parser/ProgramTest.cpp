@@ -4,6 +4,7 @@
 #include "platform/MathRoutines.h"
 #include "platform/NumericEnvironment.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cmath>
 #include <functional>
@@ -348,6 +349,127 @@ TEST_F(ParserTest, PointsInABlockAsOneByOne)
             EXPECT_EQ(ByProgram(Parser), ByProgram(single));
             EXPECT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data() + beyond, 2, values.data(), done.get()), 0u);
         }
+    }
+}
+
+TEST_F(ParserTest, PreparedValuesAsTheTree)
+{
+    // A program that is one value, evaluated again with nothing changed,
+    // is copied out without a run (and without the x87 guard); it must
+    // still give the tree's value, text and error, for values near and
+    // beyond the double range too, and follow a decimal symbol changed in
+    // between.
+    std::mt19937_64 random(17);
+    const char* const expressions[] = {"x", "(x)", "a", "2*(3+4)", "2^1023*1.5", "2^1024", "0.1+0.2", "pi"};
+    const char* const texts[] = {"0", "-0", "1E308", "1,7976931348623157E308", "1.797693134862315807E308",
+                                 "8.98846567431158E307", "1E4000", "-1E4000", "2e4932", "abc", "NAN", "-INF"};
+    int evaluations = 0;
+    for (int round = 0; evaluations < 1000000; ++round) {
+        SetDecimalSeparator('.');
+        Parser.SetExpression(expressions[round % std::size(expressions)]);
+        ASSERT_TRUE(Parser.CreateTree()) << expressions[round % std::size(expressions)];
+        for (int i = 0; i < 100; ++i, evaluations += 2) {
+            std::string x;
+            if (random() % 4 == 0) {
+                x = texts[random() % std::size(texts)];
+            } else {
+                char text[64];
+                std::snprintf(text, sizeof text, "%.21Lg",
+                              std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 2100) - 1060));
+                x = text;
+            }
+            Parser.SetX(x);
+            Parser.SetA(x);
+            Parser.SetPrecision(random() % 5 == 0 ? static_cast<int>(random() % 20) : 8);
+            const std::string expected = ByTree(Parser);
+            const std::string first = ByProgram(Parser);
+            if (random() % 8 == 0)
+                SetDecimalSeparator(random() % 2 ? ',' : '.');
+            const std::string second = ByProgram(Parser);
+            const std::string plain = ByTree(Parser);
+            if (first != expected || second != plain)
+                FAIL() << Parser.Expression() << " with x " << x << ": " << first << ", " << second << " instead of "
+                       << expected << ", " << plain;
+        }
+    }
+}
+
+TEST_F(ParserTest, PowersOfValueExponentsAsTheTree)
+{
+    // A power whose exponent is a value keeps what that value means for the
+    // power (a whole number from 1 to 8 once rounded to double, or not) from
+    // one run to the next; against the tree walk, over bases inside and
+    // outside the range of the inline powers, and exponents that round to a
+    // whole number, lie beyond the double range or are x.
+    std::mt19937_64 random(29);
+    const char* const expressions[] = {"x^2+3*x-5", "x^a", "(x-1)^a/x", "a^x", "x^a^2", "x^8*x^1", "2^a"};
+    const char* const exponents[] = {"1",   "2", "8", "9", "0", "0.5", "-2", "2.0000000000000000001", "7.9999999999999999999",
+                                     "1E400", "x", "abc"};
+    int evaluations = 0;
+    for (int round = 0; evaluations < 1000000; ++round) {
+        Parser.SetExpression(expressions[round % std::size(expressions)]);
+        ASSERT_TRUE(Parser.CreateTree());
+        for (int i = 0; i < 50; ++i, evaluations += 2) {
+            if (i % 5 == 0) // the exponent changes under a prepared program too
+                Parser.SetA(exponents[random() % std::size(exponents)]);
+            char x[64];
+            if (random() % 4 == 0)
+                std::snprintf(x, sizeof x, "%d", static_cast<int>(random() % 41) - 20);
+            else
+                std::snprintf(x, sizeof x, "%.21Lg",
+                              std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 400) - 250) *
+                                  (random() % 2 ? 1 : -1));
+            Parser.SetX(x);
+            const std::string expected = ByTree(Parser);
+            const std::string first = ByProgram(Parser);  // prepares the run
+            const std::string second = ByProgram(Parser); // runs it as prepared
+            if (first != expected || second != expected)
+                FAIL() << Parser.Expression() << " with x " << x << ", a " << Parser.A() << ": " << first << ", "
+                       << second << " instead of " << expected;
+        }
+    }
+}
+
+TEST_F(ParserTest, BlocksOfPowersAsOneByOne)
+{
+    // A block whose powers have a whole exponent up to 8 runs its points one
+    // after another, with x read where the block keeps it; any other runs
+    // them in lanes. Against TryEvaluateAt point by point, over bases inside
+    // and outside the range that the inline powers take.
+    TQParser single(nullptr);
+    std::mt19937_64 random(23);
+    const char* const expressions[] = {"x^2+3*x-5", "(x-1)^8/x", "x^3/7+x^1", "2^x", "x^a", "x^a*x^2", "(x*a)^2"};
+    const char* const exponents[] = {"2", "8", "9", "0.5", "-2", "x"};
+    constexpr std::size_t Block = 200;
+    std::vector<long double> xs(Block), values(Block);
+    std::unique_ptr<bool[]> done(new bool[Block]);
+    int points = 0;
+    for (int round = 0; points < 1000000; ++round) {
+        Parser.SetExpression(expressions[round % std::size(expressions)]);
+        ASSERT_TRUE(Parser.CreateTree());
+        const char* exponent = exponents[random() % std::size(exponents)];
+        const int precision = random() % 4 == 0 ? 30 : 8;
+        for (TQParser* p : {&Parser, &single}) {
+            p->SetA(exponent);
+            p->SetPrecision(precision);
+        }
+        for (long double& x : xs) {
+            const int kind = static_cast<int>(random() % 4);
+            if (kind == 0)
+                x = static_cast<long double>(static_cast<std::int64_t>(random() % 2001) - 1000) / 8;
+            else
+                x = std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 300) - 200) *
+                    (random() % 2 ? 1 : -1);
+        }
+        ASSERT_EQ(PipelineOf(Parser).TryEvaluateEach(xs.data(), Block, values.data(), done.get()), Block);
+        for (std::size_t i = 0; i < Block; ++i, ++points) {
+            long double value = 0;
+            const bool evaluated = PipelineOf(single).TryEvaluateAt(xs[i], value);
+            if (done[i] != evaluated || (evaluated && Outcome(values[i], "") != Outcome(value, "")))
+                FAIL() << Parser.Expression() << " with a " << exponent << " at " << static_cast<double>(xs[i]);
+        }
+        ASSERT_EQ(Parser.ErgebnisString(), single.ErgebnisString());
+        ASSERT_EQ(Parser.X(), single.X());
     }
 }
 
