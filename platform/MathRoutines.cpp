@@ -124,17 +124,7 @@ long double PowerReference(double x, double y)
 
     // Square and multiply; the range test above keeps every factor used
     // within the extended range.
-    std::uint64_t n = static_cast<std::uint64_t>(std::fabs(y));
-    long double base = x;
-    long double result = 1;
-    while (true) {
-        if (n & 1)
-            result *= base;
-        n >>= 1;
-        if (n == 0)
-            break;
-        base *= base;
-    }
+    const long double result = WholePower(x, static_cast<std::uint64_t>(std::fabs(y)));
     return y < 0 ? 1 / result : result;
 }
 
