@@ -43,15 +43,12 @@ bool TParserPipeline::CreateTree()
     const TFloatControlGuard guard;
     InitLandDot();
     // The text as set is kept for SyntaxErrorExplanation, and the text
-    // without blanks is written from it into the work text. Where Expression
-    // takes the normalised text, the two buffers change places instead of
-    // copying; either way each keeps its memory from one construction to the
-    // next.
+    // without blanks is written from it into the work text. A copy rather
+    // than an exchange of buffers: the kept text's buffer only grows, and
+    // the work text is never longer than the text just set, so neither
+    // allocates once the longest text has been seen.
     std::string& text = FOptions.SeparateWorkText ? FWorkText : FExpression;
-    if (FOptions.SeparateWorkText)
-        FLastInput.Text.assign(FExpression);
-    else
-        FLastInput.Text.swap(FExpression);
+    FLastInput.Text.assign(FExpression);
     FLastInput.LandDot = FLandDot;
     FLastInput.Convert = FConvertAllColonsAndDots;
     RemoveBlanks(FLastInput.Text, text);

@@ -31,12 +31,17 @@ TEST(Allocations, NoneInTheSteadyStateOfShortTexts)
     TQParser parser(nullptr);
     const char* const texts[] = {"x^2+3*x-5", "sin(x)*2+cos(x)/3", "(123.4+56)*78/4-4^3", "2*(3+4)", "abs(x-3) mod 2"};
     std::string text;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         for (const char* t : texts) {
-            // The caller's text is made outside the count.
-            text = t;
-            parser.SetExpression(std::move(text));
-            Counting = round == 2;
+            // The caller's text is made outside the count: moved in from a
+            // string the caller keeps using, or made afresh from a literal.
+            if (round % 2 == 0) {
+                text = t;
+                parser.SetExpression(std::move(text));
+            } else {
+                parser.SetExpression(t);
+            }
+            Counting = round >= 3;
             EXPECT_TRUE(parser.CreateTree()) << t;
             parser.Evaluate();
             Counting = false;
