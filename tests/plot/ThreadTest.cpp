@@ -80,6 +80,18 @@ std::vector<std::string> Work(std::size_t first)
         for (TColor pixel : canvas.Pixels())
             pixels += std::to_string(pixel) + ",";
         seen.push_back(pixels);
+
+        // A rejected text explained while the other threads build, draw and
+        // explain theirs: the explanation tries its suggestions on trees of
+        // its own.
+        const char* const rejected[] = {"1.0+2", "2*-3", "((1+2))", "sqrt(2)", "2pi", "(1+2", "x\xC3\x97" "2"};
+        p.SetExpression(rejected[(first + k) % std::size(rejected)]);
+        if (!p.CreateTree()) {
+            const TSyntaxExplanation why = p.SyntaxErrorExplanation();
+            seen.push_back(std::to_string(why.Column) + " " + std::to_string(why.Length) + " " + why.Message + " | " +
+                           why.Suggestion);
+        }
+        seen.push_back(TreeToText(SharedTree));
     }
     return seen;
 }
