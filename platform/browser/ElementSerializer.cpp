@@ -374,6 +374,27 @@ void WriteInnerHtml(const GumboNode* element, TTextSink& out)
     }
 }
 
+// What a box of this display needs at either edge, its start and its end:
+// a block one line break, a paragraph two, a row or a cell the end of the
+// line it is on.
+void BreakAtEdge(TDisplay display, TTextBuilder& text)
+{
+    switch (display) {
+    case TDisplay::Block:
+        text.RequireBreaks(1);
+        break;
+    case TDisplay::Paragraph:
+        text.RequireBreaks(2);
+        break;
+    case TDisplay::Row:
+    case TDisplay::Cell:
+        text.LineBoundary();
+        break;
+    default:
+        break;
+    }
+}
+
 void WriteInnerText(const GumboNode* element, TTextSink& out)
 {
     struct TFrame {
@@ -396,26 +417,14 @@ void WriteInnerText(const GumboNode* element, TTextSink& out)
                 break;
             if (IsHtmlTag(done.Node, GUMBO_TAG_TABLE))
                 lastRows.pop_back();
-            switch (done.Display) {
-            case TDisplay::Block:
-                text.RequireBreaks(1);
-                break;
-            case TDisplay::Paragraph:
-                text.RequireBreaks(2);
-                break;
-            case TDisplay::Row:
-                text.LineBoundary();
-                if (lastRows.empty() || lastRows.back() != done.Node)
-                    text.Literal('\n');
-                break;
-            case TDisplay::Cell:
-                text.LineBoundary();
-                if (stack.back().Display == TDisplay::Row && stack.back().LastInside != done.Node)
-                    text.Literal('\t');
-                break;
-            default:
-                break;
-            }
+            BreakAtEdge(done.Display, text);
+            // A row ends its line unless it is its table's last; a cell is
+            // followed by a tab unless it is its row's last.
+            if (done.Display == TDisplay::Row && (lastRows.empty() || lastRows.back() != done.Node))
+                text.Literal('\n');
+            if (done.Display == TDisplay::Cell && stack.back().Display == TDisplay::Row &&
+                stack.back().LastInside != done.Node)
+                text.Literal('\t');
             continue;
         }
         const auto* child = static_cast<const GumboNode*>(children.data[frame.Next++]);
@@ -431,31 +440,18 @@ void WriteInnerText(const GumboNode* element, TTextSink& out)
         const bool html = IsHtml(child);
         const TNameRules& rules = html ? RulesOf(child, unknown) : unknown;
         const TDisplay display = DisplayOf(child, rules);
-        const GumboNode* lastInside = nullptr;
-        switch (display) {
-        case TDisplay::None:
+        if (display == TDisplay::None)
             continue;
-        case TDisplay::LineBreak:
+        if (display == TDisplay::LineBreak) {
             text.Literal('\n');
             continue;
-        case TDisplay::Block:
-            text.RequireBreaks(1);
-            break;
-        case TDisplay::Paragraph:
-            text.RequireBreaks(2);
-            break;
-        case TDisplay::Row:
-            text.LineBoundary();
+        }
+        BreakAtEdge(display, text);
+        const GumboNode* lastInside = nullptr;
+        if (display == TDisplay::Row)
             lastInside = LastChild(child, [](const GumboNode* n) {
                 return IsHtmlTag(n, GUMBO_TAG_TD) || IsHtmlTag(n, GUMBO_TAG_TH);
             });
-            break;
-        case TDisplay::Cell:
-            text.LineBoundary();
-            break;
-        default:
-            break;
-        }
         if (IsHtmlTag(child, GUMBO_TAG_TABLE))
             lastRows.push_back(LastRow(child));
         stack.push_back({child, 0, display, preserve || (html && rules.KeepsWhiteSpace), lastInside});
