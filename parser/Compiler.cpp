@@ -95,7 +95,6 @@ void TCompiler::Compile(const Tree& root, bool built, TProgram& program)
         code->Slots.clear();
         code->StackDepth = 0;
         code->X87Only = true;
-        code->CallsLibrary = false;
     }
     program.HasFolds = false;
     program.PlainMade = true;
@@ -139,9 +138,7 @@ void TCompiler::Make(const Tree& root, bool fold, TProgram& program, TProgramCod
     for (TStep& step : code.Steps) {
         step.First = placed(step.First);
         step.Second = placed(step.Second);
-        const bool valueExponent = step.Code == Dispatch(TOpcode::Pow, TShape::ValueValue) ||
-                                   step.Code == Dispatch(TOpcode::Pow, TShape::AccValue);
-        if (valueExponent && !step.SecondIsX)
+        if (HasValueExponent(step.Code) && !step.SecondIsX)
             program.Exponents.push_back(step.Second);
     }
     for (std::uint32_t& slot : code.Slots)
@@ -237,8 +234,20 @@ void TCompiler::Operator(const Tree& node, char op, bool fold, TProgram& program
     const bool firstComputed = first.Kind == TEntry::Computed;
     const bool secondComputed = second.Kind == TEntry::Computed;
     if (firstComputed && secondComputed) {
-        // The second was pushed when the first one's steps began.
-        Emit(code, binary, TShape::AccPop, nullptr, nullptr, program);
+        // The second was pushed when the first one's steps began. Where the
+        // first is one step of two values, the push, that step and this one
+        // become one fused step.
+        const std::size_t count = code.Steps.size();
+        if (count >= 2 && !IsFused(code.Steps[count - 1].Code) &&
+            ShapeOf(code.Steps[count - 1].Code) == TShape::ValueValue &&
+            code.Steps[count - 2].Code == Dispatch(TOpcode::Push, TShape::Acc)) {
+            TStep fused = code.Steps[count - 1];
+            fused.Code = DispatchFused(binary, OpcodeOf(fused.Code));
+            code.Steps.pop_back();
+            code.Steps.back() = fused;
+        } else {
+            Emit(code, binary, TShape::AccPop, nullptr, nullptr, program);
+        }
         --FDepth;
     } else if (firstComputed) {
         Emit(code, binary, TShape::AccValue, nullptr, &second, program);
@@ -289,8 +298,6 @@ void TCompiler::Emit(TProgramCode& code, TOpcode op, TShape shape, const TEntry*
     TStep step{Dispatch(op, shape)};
     if (op == TOpcode::Sin || op == TOpcode::Cos || op == TOpcode::Tan)
         code.X87Only = false;
-    if (Calls(op) && op != TOpcode::Mod)
-        code.CallsLibrary = true;
     if (first) {
         step.First = SlotOf(*first, program);
         step.FirstIsX = first->IsX;

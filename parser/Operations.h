@@ -129,7 +129,7 @@ inline long double Remainder(long double a, long double b)
 }
 /// The whole exponent from 1 to 8 that PowValue computes inline for an
 /// exponent s (once rounded to double), or 0 where it calls Power. A power
-/// whose exponent is a value keeps it for every run (TOneLane).
+/// whose exponent is a value keeps it for every run (TPointRun).
 [[gnu::always_inline]] inline unsigned InlineExponent(long double s)
 {
     const long double y = ThroughDouble(s);

@@ -1,9 +1,7 @@
 #pragma once
 
-// The run loop of the evaluation program, written once for one point (the
-// single evaluation) and for many points at once (the lanes of a drawing's
-// block). It dispatches each step on one number; the lanes decide only
-// where the operands of a step lie and which points a step runs for.
+// The run loop of the evaluation program: the steps of one point, each
+// dispatched on one number, with the accumulator in a register.
 
 #include "parser/ErrorMessages.h"
 #include "parser/TProgram.h"
@@ -24,19 +22,31 @@ namespace Qparser::Internal {
     QUORVANE_UNARY_STEPS(STEP, Sin) QUORVANE_UNARY_STEPS(STEP, Cos) QUORVANE_UNARY_STEPS(STEP, Tan)                \
     QUORVANE_UNARY_STEPS(STEP, Ln) QUORVANE_UNARY_STEPS(STEP, Lg) QUORVANE_UNARY_STEPS(STEP, Abs)                  \
     QUORVANE_UNARY_STEPS(STEP, Zero) STEP(Load, Value) STEP(Push, Acc)
+// Every pair of a fused step, outer and inner.
+#define QUORVANE_FUSED_WITH(STEP, outer)                                                                           \
+    STEP(outer, Add) STEP(outer, Sub) STEP(outer, Mul) STEP(outer, Div) STEP(outer, Mod) STEP(outer, Pow)
+#define QUORVANE_FUSED_STEPS(STEP)                                                                                 \
+    QUORVANE_FUSED_WITH(STEP, Add) QUORVANE_FUSED_WITH(STEP, Sub) QUORVANE_FUSED_WITH(STEP, Mul)                   \
+    QUORVANE_FUSED_WITH(STEP, Div) QUORVANE_FUSED_WITH(STEP, Mod) QUORVANE_FUSED_WITH(STEP, Pow)
 
-/// Runs the steps of code on lanes (TOneLane or TManyLanes); false when a
-/// step stopped every lane.
-template <typename TLanes>
-[[gnu::always_inline]] inline bool RunCode(TLanes& lanes, const TProgramCode& code)
+/// Runs the steps of code for one point (a TPointRun); false when a step
+/// stopped.
+template <typename TRun>
+[[gnu::always_inline]] inline bool RunCode(TRun& run, const TProgramCode& code)
 {
     for (const TStep& step : code.Steps) {
         bool going = true;
         switch (step.Code) {
 #define QUORVANE_STEP(op, shape)                                                                                   \
-    case Dispatch(TOpcode::op, TShape::shape): going = lanes.template Run<TOpcode::op, TShape::shape>(step); break;
+    case Dispatch(TOpcode::op, TShape::shape): going = run.template Run<TOpcode::op, TShape::shape>(step); break;
             QUORVANE_STEPS(QUORVANE_STEP)
 #undef QUORVANE_STEP
+#define QUORVANE_FUSED(outer, inner)                                                                               \
+    case DispatchFused(TOpcode::outer, TOpcode::inner):                                                            \
+        going = run.template RunFused<TOpcode::outer, TOpcode::inner>(step);                                       \
+        break;
+            QUORVANE_FUSED_STEPS(QUORVANE_FUSED)
+#undef QUORVANE_FUSED
         default: break;
         }
         if (!going)
@@ -51,10 +61,10 @@ template <typename TLanes>
 /// the point's x at a place of its own: a block's points write no slot, so
 /// that no read waits for the write just before it.
 template <bool XApart>
-class TOneLane {
+class TPointRun {
 public:
-    TOneLane(const long double* values, const std::uint8_t* whole, long double* stack, TStop beyond,
-             const long double* x = nullptr)
+    TPointRun(const long double* values, const std::uint8_t* whole, long double* stack, TStop beyond,
+              const long double* x = nullptr)
         : FValues(values), FWhole(whole), FX(x), FTop(stack), FBeyond(beyond)
     {
     }
@@ -84,38 +94,57 @@ public:
             } else {
                 f = Acc;
             }
-            if constexpr (Op == TOpcode::Pow && (Shape == TShape::ValueValue || Shape == TShape::AccValue)) {
-                // An exponent that is a value and a whole number from 1 to 8
-                // passes PowStop's test (so only the base's is left) and
-                // makes PowValue square and multiply, as whole[slot] says.
-                if (const unsigned n = step.SecondIsX ? 0 : FWhole[step.Second]) {
-                    if (BeyondDoubleNearest(f)) {
-                        Stop = FBeyond;
-                        return false;
-                    }
-                    Acc = PowValueWhole(f, s, n);
-                    return true;
-                }
-            }
-            if constexpr (Calls(Op)) {
-                // The routine's value comes back in a register; nothing else
-                // of the loop is in one across the call.
-                Stop = CallStop<Op>(f, s, FBeyond);
-                if (Stop != TStop::Done)
-                    return false;
-                Acc = CallValue<Op>(f, s);
-                return true;
-            } else {
-                Stop = Operate<Op>(Acc, f, s, FBeyond);
-                return Stop == TStop::Done;
-            }
+            return Apply<Op, Shape == TShape::ValueValue || Shape == TShape::AccValue>(Acc, f, s, step);
         }
+    }
+
+    /// A fused step: the inner step of the two values, then the outer one of
+    /// the inner one's result and the accumulator.
+    template <TOpcode Outer, TOpcode Inner>
+    [[gnu::always_inline]] bool RunFused(const TStep& step)
+    {
+        long double inner;
+        if (!Apply<Inner, true>(inner, Value(step.First, step.FirstIsX), Value(step.Second, step.SecondIsX), step))
+            return false;
+        return Apply<Outer, false>(Acc, inner, Acc, step);
     }
 
     long double Acc = 0;
     TStop Stop = TStop::Done;
 
 private:
+    /// Op of f and s into r: false, with Stop set, where it stops. Where
+    /// ValueExponent, s is the value of the slot step.Second.
+    template <TOpcode Op, bool ValueExponent>
+    [[gnu::always_inline]] bool Apply(long double& r, long double f, long double s, const TStep& step)
+    {
+        if constexpr (Op == TOpcode::Pow && ValueExponent) {
+            // An exponent that is a value and a whole number from 1 to 8
+            // passes PowStop's test (so only the base's is left) and
+            // makes PowValue square and multiply, as whole[slot] says.
+            if (const unsigned n = step.SecondIsX ? 0 : FWhole[step.Second]) {
+                if (BeyondDoubleNearest(f)) {
+                    Stop = FBeyond;
+                    return false;
+                }
+                r = PowValueWhole(f, s, n);
+                return true;
+            }
+        }
+        if constexpr (Calls(Op)) {
+            // The routine's value comes back in a register; nothing else
+            // of the loop is in one across the call.
+            Stop = CallStop<Op>(f, s, FBeyond);
+            if (Stop != TStop::Done)
+                return false;
+            r = CallValue<Op>(f, s);
+            return true;
+        } else {
+            Stop = Operate<Op>(r, f, s, FBeyond);
+            return Stop == TStop::Done;
+        }
+    }
+
     [[gnu::always_inline]] long double Value(std::uint32_t slot, bool isX) const
     {
         if constexpr (XApart)
@@ -131,86 +160,6 @@ private:
     TStop FBeyond;
 };
 
-/// Up to MaxLanes points at once, each step across all points still going
-/// before the next step: a function's calls then come in a row, which is
-/// where libm's routines run fastest. Each lane's accumulator is a block of
-/// count values: block 0 is the results, block d the stack below; a push
-/// only moves on to the next block, so no value is ever copied. X operands
-/// read the lane's x.
-class TManyLanes {
-public:
-    static constexpr std::size_t MaxLanes = 64;
-
-    /// stack must hold code.StackDepth * count values; results and stops
-    /// hold count entries and must not overlap xs.
-    TManyLanes(const long double* values, const long double* xs, std::size_t count, long double* results,
-               long double* stack, TStop* stops, TStop beyond)
-        : FValues(values), FXs(xs), FCount(count), FLeft(count), FResults(results), FStack(stack), FAcc(results),
-          FStops(stops), FBeyond(beyond)
-    {
-        for (std::size_t l = 0; l < count; ++l)
-            stops[l] = TStop::Done;
-    }
-
-    template <TOpcode Op, TShape Shape>
-    [[gnu::always_inline]] bool Run(const TStep& step)
-    {
-        if constexpr (Op == TOpcode::Push) {
-            FAcc = Block(++FDepth);
-            return true;
-        } else {
-            // Where the operands of lane l lie: Data[l * Stride].
-            struct TView {
-                const long double* Data;
-                std::size_t Stride;
-            };
-            const auto value = [&](std::uint32_t slot, bool isX) {
-                return isX ? TView{FXs, 1} : TView{FValues + slot, 0};
-            };
-            TView f{FAcc, 1}, s{FAcc, 1};
-            long double* target = FAcc;
-            if constexpr (Shape == TShape::ValueValue || Shape == TShape::ValueAcc || Shape == TShape::Value)
-                f = value(step.First, step.FirstIsX);
-            if constexpr (Shape == TShape::ValueValue || Shape == TShape::AccValue)
-                s = value(step.Second, step.SecondIsX);
-            if constexpr (Shape == TShape::AccPop) {
-                // The result replaces the pushed value, one block down.
-                target = Block(--FDepth);
-                s = TView{target, 1};
-            }
-            for (std::size_t l = 0; l < FCount; ++l) {
-                if (FStops[l] != TStop::Done)
-                    continue;
-                long double r = 0;
-                const TStop stop = Operate<Op>(r, f.Data[l * f.Stride], s.Data[l * s.Stride], FBeyond);
-                if (stop == TStop::Done) {
-                    target[l] = r;
-                } else {
-                    FStops[l] = stop;
-                    if (--FLeft == 0)
-                        return false;
-                }
-            }
-            FAcc = target;
-            return true;
-        }
-    }
-
-private:
-    long double* Block(std::size_t depth) { return depth == 0 ? FResults : FStack + (depth - 1) * FCount; }
-
-    const long double* FValues;
-    const long double* FXs;
-    std::size_t FCount;
-    std::size_t FLeft;
-    long double* FResults;
-    long double* FStack;
-    long double* FAcc;
-    std::size_t FDepth = 0;
-    TStop* FStops;
-    TStop FBeyond;
-};
-
 /// The check that ends every run: formatting the result rounds it to
 /// double, which raises for values beyond that range, so such a value
 /// stops the run (the text itself is made when it is read).
@@ -223,31 +172,31 @@ private:
 /// the compiler keeps the accumulator in memory rather than in a register.
 /// The value comes back in a register as well; it counts where stop is Done.
 /// whole holds InlineExponent of the values that are a power's exponent.
-[[gnu::noinline]] inline long double RunOneLane(const TProgramCode& code, const long double* values,
-                                                const std::uint8_t* whole, long double* stack, TStop beyond,
-                                                TStop& stop)
+[[gnu::noinline]] inline long double RunPoint(const TProgramCode& code, const long double* values,
+                                              const std::uint8_t* whole, long double* stack, TStop beyond,
+                                              TStop& stop)
 {
-    TOneLane<false> lane(values, whole, stack, beyond);
-    if (!RunCode(lane, code)) {
-        stop = lane.Stop;
+    TPointRun<false> run(values, whole, stack, beyond);
+    if (!RunCode(run, code)) {
+        stop = run.Stop;
         return 0;
     }
-    stop = Finished(lane.Acc);
-    return lane.Acc;
+    stop = Finished(run.Acc);
+    return run.Acc;
 }
 
-/// RunOneLane where the X operands read *x instead of their slots.
-[[gnu::noinline]] inline long double RunOneLaneAt(const TProgramCode& code, const long double* values,
-                                                  const std::uint8_t* whole, const long double* x,
-                                                  long double* stack, TStop beyond, TStop& stop)
+/// RunPoint where the X operands read *x instead of their slots.
+[[gnu::noinline]] inline long double RunPointAt(const TProgramCode& code, const long double* values,
+                                                const std::uint8_t* whole, const long double* x, long double* stack,
+                                                TStop beyond, TStop& stop)
 {
-    TOneLane<true> lane(values, whole, stack, beyond, x);
-    if (!RunCode(lane, code)) {
-        stop = lane.Stop;
+    TPointRun<true> run(values, whole, stack, beyond, x);
+    if (!RunCode(run, code)) {
+        stop = run.Stop;
         return 0;
     }
-    stop = Finished(lane.Acc);
-    return lane.Acc;
+    stop = Finished(run.Acc);
+    return run.Acc;
 }
 
 } // namespace Qparser::Internal

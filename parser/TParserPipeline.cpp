@@ -84,7 +84,7 @@ bool TParserPipeline::CreateTree()
 // value, not through memory, so that it can stay in a register.
 [[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
 {
-    const long double value = RunOneLane(code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
+    const long double value = RunPoint(code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
                                          FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
     if (stop == TStop::Done)
         KeepResult(value);
@@ -103,7 +103,7 @@ bool TParserPipeline::CreateTree()
         const TStep& first = code->Steps.front();
         const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
                                       ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
-                                      : RunOneLane(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
+                                      : RunPoint(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
                                                    FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
         if (stop == TStop::Done) {
             FResult = value;

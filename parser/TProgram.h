@@ -39,6 +39,37 @@ constexpr std::uint8_t Dispatch(TOpcode op, TShape shape)
 {
     return static_cast<std::uint8_t>(static_cast<int>(op) * ShapeCount + static_cast<int>(shape));
 }
+constexpr TOpcode OpcodeOf(std::uint8_t code) { return static_cast<TOpcode>(code / ShapeCount); }
+constexpr TShape ShapeOf(std::uint8_t code) { return static_cast<TShape>(code % ShapeCount); }
+
+// A fused step is two steps in one: an inner binary step of two values
+// (First and Second) and an outer binary step whose first operand is the
+// inner one's result and whose second is the accumulator. It stands for
+// "push the accumulator, inner step, outer step with the pushed value", the
+// commonest pair in a sum or product of small terms, and spares the push, the
+// pop and a dispatch. It computes the same values in the same order, so it
+// stops where the pair would.
+
+/// The binary opcodes, Add to Pow, the ones a fused step combines.
+inline constexpr int BinaryOpcodes = 6;
+/// The first dispatch number of the fused steps, after every plain one.
+inline constexpr int FusedBase = (static_cast<int>(TOpcode::Push) + 1) * ShapeCount;
+static_assert(FusedBase + BinaryOpcodes * BinaryOpcodes <= 256, "the dispatch numbers fit a byte");
+constexpr std::uint8_t DispatchFused(TOpcode outer, TOpcode inner)
+{
+    return static_cast<std::uint8_t>(FusedBase + static_cast<int>(outer) * BinaryOpcodes + static_cast<int>(inner));
+}
+constexpr bool IsFused(std::uint8_t code) { return code >= FusedBase; }
+constexpr TOpcode OuterOf(std::uint8_t code) { return static_cast<TOpcode>((code - FusedBase) / BinaryOpcodes); }
+constexpr TOpcode InnerOf(std::uint8_t code) { return static_cast<TOpcode>((code - FusedBase) % BinaryOpcodes); }
+
+/// Whether a step reads its Second slot as a power's exponent, which a
+/// power keeps for every run (InlineExponent).
+constexpr bool HasValueExponent(std::uint8_t code)
+{
+    return code == Dispatch(TOpcode::Pow, TShape::ValueValue) || code == Dispatch(TOpcode::Pow, TShape::AccValue) ||
+           (IsFused(code) && InnerOf(code) == TOpcode::Pow);
+}
 
 /// Whether an opcode calls a routine (all but the four operations, Abs,
 /// Zero, Load and Push, which are a few instructions each). Those come as
@@ -124,7 +155,7 @@ Qparser::Internal::TStop OperateAt(TOpcode op, long double& r, long double f, lo
 
 /// One step: the result goes to the accumulator.
 struct TStep {
-    std::uint8_t Code;       // Dispatch(opcode, shape)
+    std::uint8_t Code;       // Dispatch(opcode, shape) or DispatchFused(outer, inner)
     bool FirstIsX = false;   // the first operand's slot names X, which many
     bool SecondIsX = false;  // points at once give each a value of their own
     std::uint32_t First = 0;  // value slot of a first operand (or the argument) that is a value
@@ -142,10 +173,6 @@ struct TProgramCode {
     /// needs MXCSR set as well. (The power decides on the bits of its double
     /// arguments and computes on the x87.)
     bool X87Only = true;
-    /// Whether a step calls a routine of the maths library (sine, cosine,
-    /// tangent, logarithms, power), whose calls run fastest in a row: many
-    /// points then run a step at a time across all of them.
-    bool CallsLibrary = false;
 };
 
 /// The flat form of a built tree that Evaluate runs, in two forms: Plain has

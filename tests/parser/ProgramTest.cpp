@@ -1,9 +1,11 @@
 #include "ParserFixture.h"
 
+#include "parser/Compiler.h"
 #include "parser/Operations.h"
 #include "platform/MathRoutines.h"
 #include "platform/NumericEnvironment.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
@@ -430,12 +432,50 @@ TEST_F(ParserTest, PowersOfValueExponentsAsTheTree)
     }
 }
 
+TEST_F(ParserTest, FusedStepsStopWhereTheirPairWould)
+{
+    // A push, a step of two values and the step that takes the pushed value
+    // run as one fused step. The value pushed is computed first, so where it
+    // and the fused step's own operations fail, its failure must win, as in
+    // the tree. Each expression is fused, and the x values make either part
+    // fail, both, or neither; the second evaluation runs as prepared.
+    const char* const expressions[] = {
+        "x/0+ln(x)",         // division by zero after the logarithm's domain
+        "x^2-1/x",           // a whole power of a base beyond double after 1/0
+        "x^a*ln(x)",         // a power that calls the routine
+        "(x+1)^ln(x)",       // the outer step a power of a computed exponent
+        "(x*x)*ln(x)",       // the inner product overflows
+        "(x-3)*x mod ln(x)", // the outer step a remainder
+        "((x+1)*(x-1)+(x+2)*(x-2))/((x+3)*(x-3)+1)",
+    };
+    const char* const xs[] = {"-1", "0", "0.5", "2", "3", "1E300", "1E3000", "1E4000", "-1E4000"};
+    for (const char* expression : expressions) {
+        Parser.SetExpression(expression);
+        ASSERT_TRUE(Parser.CreateTree()) << expression;
+        Qparser::Internal::TCompiler compiler;
+        TProgram program;
+        compiler.Compile(Parser.Root(), true, program);
+        EXPECT_TRUE(std::any_of(program.Plain.Steps.begin(), program.Plain.Steps.end(),
+                                [](const TStep& step) { return IsFused(step.Code); }))
+            << expression;
+        for (const char* a : {"2", "0.5"}) {
+            for (const char* x : xs) {
+                Parser.SetA(a);
+                Parser.SetX(x);
+                const std::string expected = ByTree(Parser);
+                EXPECT_EQ(ByProgram(Parser), expected) << expression << " with x " << x << ", a " << a;
+                EXPECT_EQ(ByProgram(Parser), expected) << expression << " with x " << x << ", a " << a;
+            }
+        }
+    }
+}
+
 TEST_F(ParserTest, BlocksOfPowersAsOneByOne)
 {
-    // A block whose powers have a whole exponent up to 8 runs its points one
-    // after another, with x read where the block keeps it; any other runs
-    // them in lanes. Against TryEvaluateAt point by point, over bases inside
-    // and outside the range that the inline powers take.
+    // A block runs its points one after another, with x read where the
+    // block keeps it, and its powers of a whole exponent up to 8 inline.
+    // Against TryEvaluateAt point by point, over bases inside and outside
+    // the range that the inline powers take.
     TQParser single(nullptr);
     std::mt19937_64 random(23);
     const char* const expressions[] = {"x^2+3*x-5", "(x-1)^8/x", "x^3/7+x^1", "2^x", "x^a", "x^a*x^2", "(x*a)^2"};
