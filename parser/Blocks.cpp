@@ -14,7 +14,7 @@ std::size_t TParserPipeline::TryEvaluateEach(const long double* xs, std::size_t 
     InitLandDot();
     if (count == 0 || BeyondDoubleNearest(xs[0]))
         return 0;
-    TParserUnit& unit = FUnit();
+    TParserUnit& unit = Unit();
     done[0] = ExecuteAt(unit, xs[0], values[0]);
     if (!unit.Built || !FXRounded || !FCache.Ready) {
         std::size_t i = 1;

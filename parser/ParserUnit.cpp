@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+constinit thread_local TParserUnit* ThreadUnitSlots[UnitSlots] = {};
+
 TParserUnit::TParserUnit(Tree& root) : Root(root) { Program.Generation = NewProgramGeneration(); }
 
 TParserUnit::~TParserUnit() { ReleaseSubtrees(Root); }

@@ -7,6 +7,7 @@
 #include "parser/Tree.h"
 #include "platform/QuorvaneExport.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /// What the parsers of one unit share on one thread: the unit's tree root,
@@ -32,30 +33,47 @@ struct QUORVANE_EXPORT TParserUnit {
     Qparser::Internal::TCompiler Compiler;
 };
 
-/// Makes the calling thread's unit of a parser class (ThreadUnit).
+/// The units, each with its slot in ThreadUnitSlots: TQParser's, the plot's
+/// QParser's, and the one the explanation of a rejected text tries its
+/// suggestions on.
+inline constexpr std::size_t ComponentUnitSlot = 0;
+inline constexpr std::size_t PlotUnitSlot = 1;
+inline constexpr std::size_t ExplanationUnitSlot = 2;
+inline constexpr std::size_t UnitSlots = 3;
+
+/// The calling thread's unit in each slot, nullptr until the thread first
+/// uses it.
+//
+// One array of plain pointers for all classes, so that the lookup is inline:
+// a load of a thread-local pointer and a test, with no call; a thread_local
+// object of its own would test its guard on that path.
+extern QUORVANE_EXPORT constinit thread_local TParserUnit* ThreadUnitSlots[UnitSlots];
+
+/// Makes the calling thread's unit of a class into its slot: Root() names
+/// the thread's tree of the unit (a thread_local made before the unit,
+/// which therefore outlives it, so the unit can release the last tree when
+/// the thread ends).
 template <typename TClass>
-[[gnu::noinline]] TParserUnit& MakeThreadUnit(TParserUnit*& current)
+[[gnu::noinline]] TParserUnit& MakeThreadUnit(TParserUnit*& slot)
 {
     thread_local TParserUnit unit(TClass::Root());
-    current = &unit;
+    slot = &unit;
     return unit;
 }
 
-/// The calling thread's unit of one parser class: Root() names the
-/// thread's tree of the class (a thread_local made before the unit, which
-/// therefore outlives it, so the unit can release the last tree when the
-/// thread ends). The unit is made at the thread's first use.
-//
-// Every evaluation looks its unit up, so the common case is a load of a
-// thread-local pointer and a test; a thread_local object of its own would
-// test its guard and keep the registers of its construction on that path.
-template <typename TClass>
-TParserUnit& ThreadUnit()
+/// A unit: its slot, and how a thread makes it.
+struct TUnitKind {
+    std::size_t Slot;
+    TParserUnit& (*Make)(TParserUnit*& slot);
+};
+
+/// The calling thread's unit of a kind, made at the thread's first use.
+[[gnu::always_inline]] inline TParserUnit& ThreadUnit(const TUnitKind& kind)
 {
-    static constinit thread_local TParserUnit* current = nullptr;
-    if (current) [[likely]]
-        return *current;
-    return MakeThreadUnit<TClass>(current);
+    TParserUnit*& slot = ThreadUnitSlots[kind.Slot];
+    if (slot) [[likely]]
+        return *slot;
+    return kind.Make(slot);
 }
 
 /// A program generation no other program of the process has had, on any

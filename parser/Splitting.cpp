@@ -147,7 +147,7 @@ bool TParserPipeline::BuildTree(Tree* root, const std::string& text)
 {
     if (!TTreeBuilder::CanBuild(DecimalSeparator()))
         return text.size() <= ReferenceMaxLength && MakeTree(root, text);
-    TParserUnit& unit = FUnit();
+    TParserUnit& unit = Unit();
     return unit.Builder.Build(text, root, unit.Nodes);
 }
 

@@ -17,7 +17,7 @@
 
 using namespace Qparser::Internal;
 
-TParserPipeline::TParserPipeline(TParserUnit& (*unit)(), TPipelineOptions options) : FUnit(unit), FOptions(options) {}
+TParserPipeline::TParserPipeline(TUnitKind kind, TPipelineOptions options) : FUnitKind(kind), FOptions(options) {}
 
 void TParserPipeline::TakeDecimalSymbol()
 {
@@ -66,7 +66,7 @@ bool TParserPipeline::CreateTree()
 
     // The previous tree is no longer reachable once the root is replaced;
     // its nodes serve the new one.
-    TParserUnit& unit = FUnit();
+    TParserUnit& unit = Unit();
     unit.Nodes.Recycle(unit.Root);
     Tree root;
     if (built)
@@ -134,17 +134,19 @@ long double TParserPipeline::Evaluate()
 {
     // A prepared value runs no floating-point instruction, so it needs no
     // guard (KeepReadyConstant); it is taken where the decimal symbol is
-    // unchanged. The rest is a function of its own, so that this path
-    // saves few registers and sets up no frame.
-    TParserUnit& unit = FUnit();
-    if (unit.Built && LandDotCurrent())
-        if (const long double* value = KeepReadyConstant(unit))
+    // unchanged. It needs no test of Built either: its program was prepared
+    // by a run, which only a built unit gets to. Everything else, the
+    // making of the thread's unit included, is a function of its own, so
+    // that this path calls nothing and sets up no frame.
+    if (const TParserUnit* unit = MadeUnit(); unit && LandDotCurrent())
+        if (const long double* value = KeepReadyConstant(*unit))
             return *value;
-    return EvaluateProgram(unit);
+    return EvaluateProgram();
 }
 
-long double TParserPipeline::EvaluateProgram(TParserUnit& unit)
+long double TParserPipeline::EvaluateProgram()
 {
+    TParserUnit& unit = Unit();
     if (!unit.Built)
         SyntaxError();
     InitLandDot();
@@ -161,7 +163,7 @@ long double TParserPipeline::EvaluateProgram(TParserUnit& unit)
 bool TParserPipeline::TryEvaluate(long double& value)
 {
     // As in Evaluate.
-    TParserUnit& unit = FUnit();
+    TParserUnit& unit = Unit();
     if (!unit.Built)
         return false;
     InitLandDot();
@@ -177,7 +179,7 @@ bool TParserPipeline::TryEvaluateAt(long double x, long double& value)
 {
     const TFloatControlGuard guard;
     InitLandDot();
-    return ExecuteAt(FUnit(), x, value);
+    return ExecuteAt(Unit(), x, value);
 }
 
 bool TParserPipeline::ExecuteAt(TParserUnit& unit, long double x, long double& value)

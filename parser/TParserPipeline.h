@@ -52,8 +52,8 @@ public:
     /// separator that is a parenthesis), texts are limited to this length.
     static constexpr std::size_t ReferenceMaxLength = 16384;
 
-    /// A parser of the unit whose state for the calling thread unit() gives.
-    TParserPipeline(TParserUnit& (*unit)(), TPipelineOptions options);
+    /// A parser of the unit of kind (the calling thread's state of it).
+    TParserPipeline(TUnitKind kind, TPipelineOptions options);
 
     /// Normalises the expression and builds its tree into the shared root;
     /// false for malformed text (nothing is raised).
@@ -89,7 +89,7 @@ public:
 
     /// The root of the tree that the last CreateTree of this parser class
     /// built on the calling thread.
-    const Tree& Root() const { return FUnit().Root; }
+    const Tree& Root() const { return Unit().Root; }
 
     // Properties; the setters of the variables and the decimal settings also
     // mark the cached operand values that depend on them.
@@ -185,10 +185,14 @@ private:
         ++counter;
         ++FChanges;
     }
-    /// Whether InitLandDot would find the decimal symbol unchanged.
+    /// Whether InitLandDot would find the decimal symbol unchanged. A
+    /// separator not yet taken from the locale reads as a change, so that
+    /// this test calls nothing.
     [[gnu::always_inline]] bool LandDotCurrent() const
     {
-        return FLandDotTaken == LandDotOverwritten || FLandDotTaken == static_cast<unsigned char>(DecimalSeparator());
+        return FLandDotTaken == LandDotOverwritten ||
+               FLandDotTaken == static_cast<unsigned char>(
+                                    FormatSettingsDetail::Separator.load(std::memory_order_relaxed));
     }
     /// InitLandDot where the decimal symbol in effect may have changed.
     void TakeDecimalSymbol();
@@ -246,7 +250,7 @@ private:
     }
     /// Evaluate where the program is not a prepared value (KeepReadyConstant)
     /// or the decimal symbol is to be taken again.
-    [[gnu::noinline]] long double EvaluateProgram(TParserUnit& unit);
+    [[gnu::noinline]] long double EvaluateProgram();
     /// Runs the program once, with the decimal symbol already taken and the
     /// x87 set up: the value, which counts only where stop is Done (and
     /// then becomes the result).
@@ -368,8 +372,12 @@ private:
     mutable std::uint64_t FFormattedLandDotVersion = 0;
     mutable int FFormattedPrecision = -1;
 
-    // The calling thread's state of the unit; looked up on every call, as
-    // a parser may be handed from one thread to another.
-    TParserUnit& (*FUnit)();
+    // The unit, whose state for the calling thread is looked up on every
+    // call, as a parser may be handed from one thread to another.
+    [[gnu::always_inline]] TParserUnit& Unit() const { return ThreadUnit(FUnitKind); }
+    /// The calling thread's unit, or nullptr where the thread has not made
+    /// it yet.
+    [[gnu::always_inline]] TParserUnit* MadeUnit() const { return ThreadUnitSlots[FUnitKind.Slot]; }
+    TUnitKind FUnitKind;
     TPipelineOptions FOptions;
 };

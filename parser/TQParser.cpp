@@ -11,7 +11,6 @@ struct TQParserUnit {
     static Tree& Root() { return SharedTree; }
 };
 
-TParserUnit& ParserUnit() { return ThreadUnit<TQParserUnit>(); }
 
 } // namespace
 
@@ -19,7 +18,8 @@ static_assert(TQParser::MaxExpressionLength == TParserPipeline::MaxExpressionLen
 
 TQParser::TQParser(TComponent* owner)
     : TComponent(owner),
-      FPipeline(std::make_unique<TParserPipeline>(ParserUnit, TPipelineOptions{.SeparateWorkText = false, .GuardedPower = true}))
+      FPipeline(std::make_unique<TParserPipeline>(TUnitKind{ComponentUnitSlot, MakeThreadUnit<TQParserUnit>},
+                                                  TPipelineOptions{.SeparateWorkText = false, .GuardedPower = true}))
 {
 }
 

@@ -7,12 +7,16 @@ namespace SyntaxExplanation {
 
 namespace {
 
-TParserUnit& ExplanationUnit()
-{
-    thread_local Tree root;
-    thread_local TParserUnit unit(root);
-    return unit;
-}
+// The explanation's own unit, so that its trials touch no parser's tree.
+struct TExplanationUnit {
+    static Tree& Root()
+    {
+        thread_local Tree root;
+        return root;
+    }
+};
+
+constexpr TUnitKind ExplanationUnit{ExplanationUnitSlot, MakeThreadUnit<TExplanationUnit>};
 
 } // namespace
 
@@ -33,7 +37,7 @@ bool TSyntaxStages::Accepts(const std::string& text)
         return false;
     Tree root;
     const bool built = FParser.BuildTree(&root, normalised);
-    ExplanationUnit().Nodes.Recycle(root);
+    ThreadUnit(ExplanationUnit).Nodes.Recycle(root);
     return built;
 }
 

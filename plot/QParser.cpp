@@ -11,11 +11,10 @@ struct TPlotUnit {
     static Tree& Root() { return Qgraphics::SharedTree; }
 };
 
-TParserUnit& PlotUnit() { return ThreadUnit<TPlotUnit>(); }
 
 } // namespace
 
 QParser::QParser()
-    : TParserPipeline(PlotUnit, {.SeparateWorkText = true, .GuardedPower = false})
+    : TParserPipeline({PlotUnitSlot, MakeThreadUnit<TPlotUnit>}, {.SeparateWorkText = true, .GuardedPower = false})
 {
 }
