@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Qparser::Internal {
@@ -134,6 +135,26 @@ inline long double Remainder(long double a, long double b)
 {
     const long double y = ThroughDouble(s);
     return y >= 1 && y <= 8 && NearestIntegral(y) == y ? static_cast<unsigned>(NearestInt64(y)) : 0;
+}
+/// Whether PowValueWhole squares and multiplies for a base f: x is f
+/// rounded to double, as there, and the test is whether |x| lies from
+/// 2^-100 to below 2^100. Such an x is finite, so f is not beyond the double
+/// range either. Decided on the exponent bits of the double that the
+/// rounding writes to memory anyway, where the x87 would compare twice.
+[[gnu::always_inline]] inline bool InWholePowerRange(long double f, long double& x)
+{
+#if defined(__x86_64__)
+    double memory;
+    asm("fstpl %1\n\tfldl %1" : "=t"(x), "=m"(memory) : "0"(f));
+    std::uint64_t bits;
+    std::memcpy(&bits, &memory, sizeof bits);
+    constexpr unsigned exponentOf2ToMinus100 = 1023 - 100;
+    return ((bits >> 52) & 0x7FF) - exponentOf2ToMinus100 < 200;
+#else
+    x = ThroughDouble(f);
+    const long double magnitude = std::fabs(x);
+    return magnitude >= 0x1p-100L && magnitude < 0x1p100L;
+#endif
 }
 /// PowValue for an exponent s whose InlineExponent is n, not 0.
 [[gnu::always_inline]] inline long double PowValueWhole(long double f, long double s, unsigned n)
