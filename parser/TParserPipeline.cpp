@@ -261,9 +261,20 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
         FStack.resize(code.StackDepth);
     for (std::uint32_t slot : program.Exponents)
         cache.Whole[slot] = static_cast<std::uint8_t>(InlineExponent(cache.Values[slot]));
-    cache.Single = code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)
-                       ? &cache.Values[code.Steps.front().First]
-                       : nullptr;
+    // The value of a one-value program is the result as it stands where the
+    // check that ends a run passes for it on its exponent's bits alone,
+    // below 2^1023; the slot changes only here, so it is decided here once.
+    cache.Single = nullptr;
+    if (code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)) {
+        const long double* value = &cache.Values[code.Steps.front().First];
+        static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,
+                      "the x87 extended format: a 64-bit significand, then sign and exponent");
+        std::uint16_t signAndExponent;
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(value) + 8, sizeof signAndExponent);
+        constexpr std::uint16_t exponentOf2To1023 = 16383 + 1023;
+        if ((signAndExponent & 0x7FFF) < exponentOf2To1023)
+            cache.Single = value;
+    }
     return &code;
 }
 

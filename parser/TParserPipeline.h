@@ -225,10 +225,10 @@ private:
     /// run needs more (and then nothing is changed).
     //
     // Such a run does no arithmetic: it copies bits, and the check that
-    // ends every run (Finished) is decided on the exponent's bits for any
-    // value below 2^1023, far inside the double range; the rest take the
-    // full path. No floating-point instruction runs, so the settings of the
-    // x87 play no part and it needs no TFloatControlGuard.
+    // ends every run (Finished) passes, as PrepareRun keeps a value only
+    // below 2^1023, far inside the double range; the rest take the full
+    // path. No floating-point instruction runs, so the settings of the x87
+    // play no part and it needs no TFloatControlGuard.
     const long double* KeepReadyConstant(const TParserUnit& unit)
     {
         const TOperandCache& cache = FCache;
@@ -236,13 +236,6 @@ private:
             FResultLandDot.Version != FLandDotVersion)
             return nullptr;
         const long double* value = cache.Single;
-        static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,
-                      "the x87 extended format: a 64-bit significand, then sign and exponent");
-        std::uint16_t signAndExponent;
-        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(value) + 8, sizeof signAndExponent);
-        constexpr std::uint16_t exponentOf2To1023 = 16383 + 1023;
-        if ((signAndExponent & 0x7FFF) >= exponentOf2To1023)
-            return nullptr;
         std::memcpy(&FResult, value, sizeof FResult);
         FResultPrecision = FPrecision;
         FResultPending = true;
