@@ -85,9 +85,12 @@ bool TParserPipeline::CreateTree()
 [[gnu::always_inline]] inline long double TParserPipeline::Run(const TProgramCode& code, TStop& stop)
 {
     const long double value = RunPoint(code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
-                                         FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
-    if (stop == TStop::Done)
+                                       FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+    if (stop == TStop::Done) {
         KeepResult(value);
+        if (FCache.Single)
+            FCache.SingleKept = FChanges;
+    }
     return value;
 }
 
@@ -104,11 +107,13 @@ bool TParserPipeline::CreateTree()
         const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
                                       ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
                                       : RunPoint(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
-                                                   FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+                                                 FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
         if (stop == TStop::Done) {
             FResult = value;
             FResultPrecision = FPrecision;
             FResultPending = true;
+            if (FCache.Single)
+                FCache.SingleKept = FChanges;
         }
         return value;
     }
@@ -202,6 +207,10 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
 {
     const TProgram& program = unit.Program;
     TOperandCache& cache = FCache;
+    // No value is kept as it stands until a run of what is prepared here
+    // keeps it, also where an operand does not convert.
+    cache.Single = nullptr;
+    cache.SingleKept = 0;
     if (cache.Generation != program.Generation || cache.Convert != FConvertAllColonsAndDots ||
         cache.LandDotVersion != FLandDotVersion) {
         cache.Generation = program.Generation;
@@ -264,7 +273,6 @@ const TProgramCode* TParserPipeline::PrepareRun(TParserUnit& unit)
     // The value of a one-value program is the result as it stands where the
     // check that ends a run passes for it on its exponent's bits alone,
     // below 2^1023; the slot changes only here, so it is decided here once.
-    cache.Single = nullptr;
     if (code.Steps.size() == 1 && code.Steps.front().Code == Dispatch(TOpcode::Load, TShape::Value)) {
         const long double* value = &cache.Values[code.Steps.front().First];
         static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10,

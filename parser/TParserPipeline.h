@@ -232,8 +232,7 @@ private:
     const long double* KeepReadyConstant(const TParserUnit& unit)
     {
         const TOperandCache& cache = FCache;
-        if (cache.Generation != unit.Program.Generation || cache.Changes != FChanges || !cache.Single ||
-            FResultLandDot.Version != FLandDotVersion)
+        if (cache.Generation != unit.Program.Generation || cache.SingleKept != FChanges)
             return nullptr;
         const long double* value = cache.Single;
         std::memcpy(&FResult, value, sizeof FResult);
@@ -345,6 +344,12 @@ private:
         /// Set with each run that PrepareRun prepares, so it counts only
         /// while Changes does.
         const long double* Single = nullptr;
+        /// FChanges when a run last made Single's value the result, with the
+        /// result's decimal symbol current; 0 from each PrepareRun until
+        /// then. While it equals FChanges (and the program is the one
+        /// prepared), nothing of Single's value or the result's decimal
+        /// symbol has changed: a later run would only make the same result.
+        std::uint64_t SingleKept = 0;
         std::vector<long double> Values;
         std::vector<std::uint8_t> Known;
         /// InlineExponent of the values of the program's Exponents (0 in

@@ -235,6 +235,27 @@ TEST_F(ParserTest, AnotherParserRebuildingTheSharedTreeIsSeen)
     other.SetExpression("(");
     ASSERT_FALSE(other.CreateTree());
     EXPECT_THROW(Parser.Evaluate(), Exception);
+    // A value kept as it stands after two evaluations gives way to the new
+    // tree's, also where that one cannot be kept (2^1023 and more) or its
+    // operand does not convert, and the parser's own settings did not
+    // change in between.
+    Parser.SetA("abc");
+    for (const char* next : {"7", "x", "2^1023*1.5", "2^1024", "1E400", "a", "("}) {
+        other.SetExpression("5");
+        ASSERT_TRUE(other.CreateTree());
+        EXPECT_EQ(Parser.Evaluate(), 5);
+        EXPECT_EQ(Parser.Evaluate(), 5);
+        other.SetExpression(next);
+        const bool built = other.CreateTree();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(next);
+            if (built) {
+                EXPECT_EQ(ByProgram(Parser), ByTree(Parser));
+            } else {
+                EXPECT_THROW(Parser.Evaluate(), Exception);
+            }
+        }
+    }
 }
 
 TEST_F(ParserTest, ResultTextUsesTheSettingsOfEvaluate)
