@@ -104,16 +104,22 @@ bool TParserPipeline::CreateTree()
         // A program of one value (a folded constant, or a tree that is one
         // operand) needs no run.
         const TStep& first = code->Steps.front();
-        const long double value = code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)
-                                      ? (stop = Finished(FCache.Values[first.First]), FCache.Values[first.First])
-                                      : RunPoint(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
-                                                 FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+        long double value;
+        if (code->Steps.size() == 1 && first.Code == Dispatch(TOpcode::Load, TShape::Value)) {
+            value = FCache.Values[first.First];
+            stop = Finished(value);
+            // The value becomes the result below, with the decimal symbol
+            // current: from now on it is kept as it stands.
+            if (stop == TStop::Done && FCache.Single)
+                FCache.SingleKept = FChanges;
+        } else {
+            value = RunPoint(*code, FCache.Values.data(), FCache.Whole.data(), FStack.data(),
+                             FOptions.GuardedPower ? TStop::NegativeRoot : TStop::Overflow, stop);
+        }
         if (stop == TStop::Done) {
             FResult = value;
             FResultPrecision = FPrecision;
             FResultPending = true;
-            if (FCache.Single)
-                FCache.SingleKept = FChanges;
         }
         return value;
     }
