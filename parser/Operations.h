@@ -162,9 +162,7 @@ inline long double Remainder(long double a, long double b)
     // A whole power from 1 to 8 of a base from 2^-100 to 2^100 inline: the
     // same products as Power's square and multiply, whose range test holds
     // for these without the logarithm (8 * 101 * ln 2 < 709).
-    const long double x = ThroughDouble(f);
-    const long double magnitude = std::fabs(x);
-    if (magnitude >= 0x1p-100L && magnitude < 0x1p100L)
+    if (long double x; InWholePowerRange(f, x))
         return WholePower(x, n);
     return Power(static_cast<double>(f), static_cast<double>(s));
 }

@@ -123,10 +123,10 @@ private:
             // passes PowStop's test (so only the base's is left) and
             // makes PowValue square and multiply, as whole[slot] says.
             if (const unsigned n = step.SecondIsX ? 0 : FWhole[step.Second]) {
-                // The common base first: PowValueWhole's products, with the
-                // square (the commonest power) written out.
+                // The common base first, which is not beyond the double
+                // range either: PowValueWhole's products.
                 if (long double x; InWholePowerRange(f, x)) {
-                    r = n == 2 ? x * x : WholePower(x, n);
+                    r = WholePower(x, n);
                     return true;
                 }
                 if (BeyondDoubleNearest(f)) {
